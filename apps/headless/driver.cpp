@@ -1,0 +1,81 @@
+#include "headless/driver.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "game/game.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace pd {
+
+GameDriver::GameDriver(DriverOptions options)
+    : options_(std::move(options)), width_(options_.width), height_(options_.height) {
+    if (options_.prefsPath == ":memory:") memoryStore_ = std::make_shared<MemoryPrefsBackend>();
+    boot();
+}
+
+GameDriver::~GameDriver() = default;
+
+void GameDriver::boot() {
+    engine_.reset();  // the old run closes its store before the new one opens it
+    EngineConfig cfg;
+    cfg.assetsDir = options_.assetsDir;
+    cfg.prefs = memoryStore_ ? memoryStore_ : std::make_shared<SqlitePrefsBackend>(options_.prefsPath);
+    cfg.audio = options_.audio;
+    cfg.ads = options_.ads ? options_.ads() : nullptr;
+    // Each run of the app draws other random numbers, as a real restart would.
+    cfg.seed = options_.seed + runs_++ * 7919;
+    cfg.width = width_;
+    cfg.height = height_;
+    cfg.webBuild = options_.webBuild;
+    cfg.version = POPDOME_VERSION;
+    engine_ = game::start(std::move(cfg));
+    engine_->frame(0);
+}
+
+GameObject* GameDriver::findAny(const std::string& name) {
+    for (GameObject* o : engine_->scene().all(true))
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+Vec3 GameDriver::screenPointOf(GameObject& o) {
+    Collider* c = o.get<Collider>();
+    if (!c) throw std::runtime_error("object " + o.name() + " has no collider");
+    Vec3 centre = o.transform().localToWorld().transformPoint(c->center);
+    Camera* cam = engine_->mainCameraComponent();
+    if (!cam) throw std::runtime_error("the scene has no main camera");
+    return cam->worldToScreenPoint(centre, float(width_), float(height_));
+}
+
+void GameDriver::press(const std::string& name) {
+    GameObject* o = find(name);
+    if (!o) throw std::runtime_error("no active object named " + name);
+    Vec3 p = screenPointOf(*o);
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > width_ || p.y > height_)
+        throw std::runtime_error("object " + name + " is off screen");
+    tap(p.x, p.y);
+}
+
+void GameDriver::tap(float x, float y) {
+    engine_->queuePress(x, y);
+    engine_->frame(0);
+}
+
+void GameDriver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
+
+void GameDriver::frames(int n, double frameSeconds) {
+    for (int i = 0; i < n; ++i) engine_->frame(frameSeconds);
+}
+
+void GameDriver::steps(int n) { frames(n, engine_->fixedDeltaTime()); }
+
+void GameDriver::restart() { boot(); }
+
+void GameDriver::screen(int width, int height) {
+    width_ = width;
+    height_ = height;
+    engine_->setScreenSize(width, height);
+}
+
+}  // namespace pd

@@ -1,0 +1,58 @@
+#pragma once
+// Drives the real game headless the way a player would: presses on objects by name, taps on
+// screen points, the passing of time, and restarts on the same store.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace pd {
+
+struct DriverOptions {
+    std::string assetsDir = POPDOME_SOURCE_ASSETS;
+    std::string prefsPath = ":memory:";  // ":memory:" keeps the store in memory
+    uint64_t seed = 1;
+    int width = 390, height = 844;
+    bool webBuild = false;
+    // Makes the ad service for each run of the app; empty gives the house ads.
+    std::function<std::shared_ptr<AdService>()> ads;
+    std::shared_ptr<AudioDevice> audio;
+};
+
+class GameDriver {
+public:
+    explicit GameDriver(DriverOptions options);
+    ~GameDriver();
+
+    Engine& engine() { return *engine_; }
+    Prefs& prefs() { return engine_->prefs(); }
+    GameObject* find(const std::string& name) { return engine_->scene().find(name); }
+    // Any object of that name, inactive ones too.
+    GameObject* findAny(const std::string& name);
+
+    static constexpr double kFrame = 1.0 / 60.0;
+    // Presses the named object at the screen point of its collider; throws with a reason when
+    // it is missing, has no collider or is off screen. The press is delivered at once.
+    void press(const std::string& name);
+    void tap(float x, float y);
+    // Lets `seconds` of real time pass, frame by frame at 60 frames a second.
+    void wait(double seconds);
+    void frames(int n, double frameSeconds = kFrame);
+    // Frames of exactly one physics step each (at time scale 1).
+    void steps(int n);
+    void restart();
+    void screen(int width, int height);
+    // The screen point of an object's collider centre.
+    Vec3 screenPointOf(GameObject& o);
+
+private:
+    void boot();
+    DriverOptions options_;
+    std::shared_ptr<PrefsBackend> memoryStore_;
+    std::unique_ptr<Engine> engine_;
+    int width_, height_;
+    uint64_t runs_ = 0;
+};
+
+}  // namespace pd

@@ -1,0 +1,3 @@
+#include "headless/headless_app.h"
+
+int main(int argc, char** argv) { return pd::headlessMain(argc, argv); }

@@ -1,0 +1,288 @@
+#include "headless/scenario.h"
+
+#include <cmath>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pd {
+
+namespace {
+
+// Splits a line into words; a word in double quotes may hold spaces ("Directional Light").
+// `end` receives, for each word, the offset just past it.
+std::vector<std::string> words(const std::string& s, std::vector<size_t>* end = nullptr) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (true) {
+        i = s.find_first_not_of(" \t\r", i);
+        if (i == std::string::npos) break;
+        size_t j;
+        if (s[i] == '"') {
+            j = s.find('"', i + 1);
+            if (j == std::string::npos) throw std::runtime_error("unclosed quote");
+            w.push_back(s.substr(i + 1, j - i - 1));
+            ++j;
+        } else {
+            j = s.find_first_of(" \t\r", i);
+            if (j == std::string::npos) j = s.size();
+            w.push_back(s.substr(i, j - i));
+        }
+        if (end) end->push_back(j);
+        i = j;
+    }
+    return w;
+}
+
+// The text after the first `n` words, as written (one pair of enclosing quotes removed).
+std::string restAfter(const std::string& s, int n) {
+    std::vector<size_t> end;
+    words(s, &end);
+    if (static_cast<int>(end.size()) <= n) return "";
+    size_t i = n == 0 ? 0 : end[n - 1];
+    i = s.find_first_not_of(" \t", i);
+    std::string r = s.substr(i);
+    while (!r.empty() && (r.back() == ' ' || r.back() == '\r' || r.back() == '\t')) r.pop_back();
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"' && r.find('"', 1) == r.size() - 1)
+        r = r.substr(1, r.size() - 2);
+    return r;
+}
+
+double number(const std::string& s) {
+    size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(s, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != s.size()) throw std::runtime_error("'" + s + "' is not a number");
+    return v;
+}
+
+int whole(const std::string& s) {
+    double v = number(s);
+    if (v != std::floor(v)) throw std::runtime_error("'" + s + "' is not a whole number");
+    return static_cast<int>(v);
+}
+
+void need(const std::vector<std::string>& w, size_t n, const char* usage) {
+    if (w.size() < n) throw std::runtime_error(std::string("usage: ") + usage);
+}
+
+std::string shortest(float f) {
+    std::ostringstream o;
+    o << std::setprecision(9) << f;
+    std::string s = o.str();
+    // Prefer the shortest text that reads back as the same float.
+    for (int p = 1; p <= 9; ++p) {
+        std::ostringstream t;
+        t << std::setprecision(p) << f;
+        if (std::stof(t.str()) == f) return t.str();
+    }
+    return s;
+}
+
+std::string vecText(Vec3 v) { return shortest(v.x) + "," + shortest(v.y) + "," + shortest(v.z); }
+
+bool closeVec(const std::string& got, const std::string& want) {
+    auto parse = [](const std::string& s, float out[3]) {
+        std::istringstream in(s);
+        char c1 = 0, c2 = 0;
+        return static_cast<bool>(in >> out[0] >> c1 >> out[1] >> c2 >> out[2]) && c1 == ',' && c2 == ',';
+    };
+    float a[3], b[3];
+    if (!parse(got, a) || !parse(want, b)) return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-3f * std::max(1.f, std::fabs(b[i]))) return false;
+    return true;
+}
+
+Behaviour* pressHandler(GameObject& o) {
+    for (Behaviour* b : o.getAll<Behaviour>())
+        if (b->handlesPress()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+ScenarioResult ScenarioRunner::run(std::istream& script, const std::string& scriptName) {
+    std::string text;
+    for (line_ = 1; std::getline(script, text); ++line_) {
+        try {
+            runLine(text);
+        } catch (const std::exception& e) {
+            result_.error = scriptName + ":" + std::to_string(line_) + ": " + e.what();
+            out_ << "ERROR " << result_.error << "\n";
+            break;
+        }
+    }
+    return result_;
+}
+
+void ScenarioRunner::runLine(const std::string& line) {
+    auto w = words(line);
+    if (w.empty() || w[0][0] == '#') return;
+    const std::string& cmd = w[0];
+    if (cmd == "press") {
+        need(w, 2, "press NAME");
+        driver_.press(restAfter(line, 1));
+    } else if (cmd == "tap") {
+        need(w, 3, "tap X Y");
+        driver_.tap(float(number(w[1])), float(number(w[2])));
+    } else if (cmd == "wait") {
+        need(w, 2, "wait SECONDS");
+        driver_.wait(number(w[1]));
+    } else if (cmd == "frames") {
+        need(w, 2, "frames N");
+        driver_.frames(whole(w[1]));
+    } else if (cmd == "steps") {
+        need(w, 2, "steps N");
+        driver_.steps(whole(w[1]));
+    } else if (cmd == "restart") {
+        driver_.restart();
+    } else if (cmd == "screen") {
+        need(w, 3, "screen W H");
+        driver_.screen(whole(w[1]), whole(w[2]));
+    } else if (cmd == "set-pref") {
+        need(w, 3, "set-pref KIND KEY VALUE");
+        std::string value = restAfter(line, 3);
+        Prefs& p = driver_.prefs();
+        if (w[1] == "int") p.setInt(w[2], whole(value));
+        else if (w[1] == "float") p.setFloat(w[2], float(number(value)));
+        else if (w[1] == "string") p.setString(w[2], value);
+        else throw std::runtime_error("KIND is int, float or string");
+    } else if (cmd == "pref") {
+        need(w, 3, "pref KIND KEY [DEFAULT]");
+        std::string def = restAfter(line, 3);
+        Prefs& p = driver_.prefs();
+        if (w[1] == "int") out_ << p.getInt(w[2], def.empty() ? 0 : whole(def)) << "\n";
+        else if (w[1] == "float") out_ << shortest(p.getFloat(w[2], def.empty() ? 0.f : float(number(def)))) << "\n";
+        else if (w[1] == "string") out_ << p.getString(w[2], def) << "\n";
+        else throw std::runtime_error("KIND is int, float or string");
+    } else if (cmd == "object") {
+        need(w, 2, "object NAME");
+        std::string name = restAfter(line, 1);
+        GameObject* o = driver_.findAny(name);
+        if (!o) throw std::runtime_error("no object named " + name);
+        out_ << objectJson(*o) << "\n";
+    } else if (cmd == "count") {
+        need(w, 2, "count TEXT");
+        std::string text = restAfter(line, 1);
+        int n = 0;
+        for (GameObject* o : driver_.engine().scene().all())
+            if (o->name().find(text) != std::string::npos) ++n;
+        out_ << n << "\n";
+    } else if (cmd == "expect") {
+        expect(restAfter(line, 1));
+    } else if (cmd == "echo") {
+        out_ << restAfter(line, 1) << "\n";
+    } else {
+        throw std::runtime_error("unknown command '" + cmd + "'");
+    }
+}
+
+std::string ScenarioRunner::objectField(GameObject& o, const std::string& field) {
+    if (field == "active") return o.activeInHierarchy() ? "true" : "false";
+    if (field == "position") return vecText(o.transform().position());
+    if (field == "scale") return vecText(o.transform().localScale());
+    if (field == "text") {
+        auto* t = o.get<TextLabel>();
+        return t ? t->text : "<none>";
+    }
+    if (field == "color") {
+        auto* t = o.get<TextLabel>();
+        if (!t) return "<none>";
+        return shortest(t->color.r) + "," + shortest(t->color.g) + "," + shortest(t->color.b) + "," +
+               shortest(t->color.a);
+    }
+    if (field == "visible") {
+        auto* r = o.get<Renderer>();
+        return r ? (r->visible() ? "true" : "false") : "<none>";
+    }
+    if (field == "material") {
+        auto* r = o.get<Renderer>();
+        return r && r->material ? r->material->path : "<none>";
+    }
+    if (field == "enabled") {
+        Behaviour* b = pressHandler(o);
+        return b ? (b->enabled() ? "true" : "false") : "<none>";
+    }
+    throw std::runtime_error("unknown object field '" + field +
+                             "' (active, position, scale, text, color, visible, material, enabled)");
+}
+
+std::string ScenarioRunner::objectJson(GameObject& o) {
+    nlohmann::json j;
+    j["name"] = o.name();
+    j["active"] = o.activeInHierarchy();
+    Vec3 p = o.transform().position(), s = o.transform().localScale();
+    j["position"] = {p.x, p.y, p.z};
+    j["scale"] = {s.x, s.y, s.z};
+    if (auto* t = o.get<TextLabel>()) {
+        j["text"] = t->text;
+        j["color"] = {t->color.r, t->color.g, t->color.b, t->color.a};
+    }
+    if (auto* r = o.get<Renderer>()) {
+        j["visible"] = r->visible();
+        j["material"] = r->material ? nlohmann::json(r->material->path) : nlohmann::json(nullptr);
+    }
+    if (Behaviour* b = pressHandler(o)) j["enabled"] = b->enabled();
+    return j.dump();
+}
+
+void ScenarioRunner::expect(const std::string& rest) {
+    auto w = words(rest);
+    need(w, 1, "expect pref|object|count ...");
+    std::string got, want;
+    bool same = false;
+    if (w[0] == "pref") {
+        need(w, 3, "expect pref KIND KEY VALUE");
+        want = restAfter(rest, 3);
+        const PrefTable& t = driver_.prefs().table();
+        auto it = t.find(w[2]);
+        got = "<absent>";
+        if (it != t.end()) {
+            if (w[1] == "int" && std::holds_alternative<int32_t>(it->second))
+                got = std::to_string(std::get<int32_t>(it->second));
+            else if (w[1] == "float" && std::holds_alternative<float>(it->second))
+                got = shortest(std::get<float>(it->second));
+            else if (w[1] == "string" && std::holds_alternative<std::string>(it->second))
+                got = std::get<std::string>(it->second);
+            else if (w[1] != "int" && w[1] != "float" && w[1] != "string")
+                throw std::runtime_error("KIND is int, float or string");
+        }
+        same = got == want;
+    } else if (w[0] == "object") {
+        need(w, 3, "expect object NAME FIELD VALUE");
+        GameObject* o = driver_.findAny(w[1]);
+        if (!o) throw std::runtime_error("no object named " + w[1]);
+        got = objectField(*o, w[2]);
+        want = restAfter(rest, 3);
+        same = (w[2] == "position" || w[2] == "scale") ? closeVec(got, want) : got == want;
+    } else if (w[0] == "count") {
+        need(w, 3, "expect count TEXT N");
+        want = w.back();
+        std::string text = restAfter(rest, 1);
+        text = text.substr(0, text.rfind(want));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        int n = 0;
+        for (GameObject* o : driver_.engine().scene().all())
+            if (o->name().find(text) != std::string::npos) ++n;
+        got = std::to_string(n);
+        same = got == want;
+    } else {
+        throw std::runtime_error("expect pref|object|count ...");
+    }
+    if (!same) {
+        ++result_.failedExpectations;
+        out_ << "FAIL line " << line_ << ": expect " << rest << " (got '" << got << "')\n";
+    }
+}
+
+}  // namespace pd

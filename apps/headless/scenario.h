@@ -1,0 +1,33 @@
+#pragma once
+// Scenario scripts: one command a line, run against the real scene through GameDriver.
+#include <iosfwd>
+#include <string>
+
+#include "headless/driver.h"
+
+namespace pd {
+
+struct ScenarioResult {
+    int failedExpectations = 0;
+    std::string error;  // a line that could not run, with its line number
+    bool ok() const { return failedExpectations == 0 && error.empty(); }
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(GameDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
+    ScenarioResult run(std::istream& script, const std::string& scriptName);
+    // Runs one line; throws std::runtime_error when it is unknown or malformed.
+    void runLine(const std::string& line);
+
+private:
+    void expect(const std::string& rest);
+    std::string objectJson(GameObject& o);
+    std::string objectField(GameObject& o, const std::string& field);
+    GameDriver& driver_;
+    std::ostream& out_;
+    int line_ = 0;
+    ScenarioResult result_;
+};
+
+}  // namespace pd

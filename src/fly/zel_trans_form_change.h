@@ -1,0 +1,27 @@
+#pragma once
+// On "Canvas": watches the screen turn, moves the camera to the viewpoint of the orientation,
+// records it and hides the banner in landscape.
+#include "platform/engine/engine.h"
+
+namespace pd {
+
+class ZelTransFormChange : public Behaviour {
+public:
+    Mat4 old_matrix;
+
+    void start() override;
+    void update() override;
+    void ForceCheckRotation();
+};
+
+// On a text label: swings it slowly to and fro about the vertical.
+class ZeltxtSHelper : public Behaviour {
+public:
+    float speed = 0.5f;
+    float amp = 25;
+    float offset = 75;
+
+    void fixedUpdate() override;
+};
+
+}  // namespace pd

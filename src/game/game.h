@@ -1,0 +1,19 @@
+#pragma once
+// The game as the apps start it: the engine with every behaviour type of the game registered.
+#include <memory>
+
+#include "platform/engine/engine.h"
+
+namespace pd::game {
+
+ComponentRegistry behaviourTypes();
+// Builds the engine, loads resources and scene; throws AssetError on a broken asset.
+std::unique_ptr<Engine> start(EngineConfig config);
+
+// Each subsystem adds its behaviour types.
+void registerScreenBehaviours(ComponentRegistry& r);
+void registerBubbleBehaviours(ComponentRegistry& r);
+void registerFlyBehaviours(ComponentRegistry& r);
+void registerScoringBehaviours(ComponentRegistry& r);
+
+}  // namespace pd::game

@@ -1,0 +1,42 @@
+#pragma once
+// The ad SDK seam, shaped by what the game's ad wrapper needs: a smart banner at the top and
+// an interstitial, each loaded with a request and raising loaded, failed and leaving-app events.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pd {
+
+struct AdRequest {};
+
+class AdView {
+public:
+    virtual ~AdView() = default;
+    virtual void load(const AdRequest& request) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void destroy() = 0;
+    std::function<void()> onLoaded;
+    std::function<void()> onFailedToLoad;
+    std::function<void()> onLeavingApplication;
+};
+
+enum class AdSize { SmartBanner };
+enum class AdPosition { Top };
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+    virtual std::shared_ptr<AdView> createBanner(const std::string& unitId, AdSize size, AdPosition pos) = 0;
+    virtual std::shared_ptr<AdView> createInterstitial(const std::string& unitId) = 0;
+    // Advances loads and delivers their events, once per frame on the main thread.
+    virtual void update(double realSeconds) = 0;
+    // True while an interstitial covers the screen; presses then go to the ad, not the game.
+    virtual bool coversScreen() const = 0;
+    // A press while the ad covers the screen, or on the banner (pixels, origin bottom left).
+    // True when the ad took it.
+    virtual bool press(float x, float y, float width, float height) = 0;
+};
+
+}  // namespace pd

@@ -1,0 +1,140 @@
+#pragma once
+// The engine: owns the scene and every service, and runs one frame at a time.
+//
+// Frame order (keep it): start hooks of behaviours that have not started; physics steps (each:
+// behaviours' physics hooks in a stable order, then the physics world, then trigger events);
+// pointer presses; every-frame hooks; timed routines and delayed calls whose waits are over;
+// animation; pending destroys. The app renders after frame() returns.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/components.h"
+#include "platform/scene/scene.h"
+#include "platform/time/routine.h"
+
+namespace pd {
+
+class Engine;
+
+// Makes a component of a named type from its asset description.
+using ComponentMaker = std::function<void(GameObject&, const AssetNode&, Engine&)>;
+using ComponentRegistry = std::map<std::string, ComponentMaker>;
+
+struct EngineConfig {
+    std::string assetsDir = "assets";
+    std::shared_ptr<PrefsBackend> prefs;
+    std::shared_ptr<AudioDevice> audio;     // null audio when empty
+    std::shared_ptr<AdService> ads;         // may stay empty in engine tests
+    ComponentRegistry behaviours;           // the game's behaviour types
+    uint64_t seed = 1;
+    int width = 390, height = 844;
+    bool webBuild = false;
+    std::string version = "1.0";
+    double fixedDeltaTime = 0.02;
+    bool loadScene = true;                  // engine tests may start from an empty scene
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads the resources and the scene files; throws AssetError on a broken asset.
+    void load();
+    void frame(double realSeconds);
+
+    Scene& scene() { return scene_; }
+    Scheduler& scheduler() { return scheduler_; }
+    PhysicsWorld& physics() { return physics_; }
+    Prefs& prefs() { return prefs_; }
+    Resources& resources() { return resources_; }
+    Random& random() { return random_; }
+    AudioDevice& audio() { return *audio_; }
+    AdService* ads() { return config_.ads.get(); }
+    const EngineConfig& config() const { return config_; }
+
+    // Clock: game time follows real time times the time scale.
+    double time() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double fixedDeltaTime() const { return config_.fixedDeltaTime; }
+    uint64_t frameCount() const { return frames_; }
+    uint64_t physicsStepCount() const { return steps_; }
+
+    // Platform facts and requests.
+    bool isWebBuild() const { return config_.webBuild; }
+    const std::string& version() const { return config_.version; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void setRunInBackground(bool b) { runInBackground_ = b; }
+    bool runInBackground() const { return runInBackground_; }
+
+    // Screen: pixels; the engine keeps "Canvas" at (width/2, height/2, 0).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setScreenSize(int w, int h);
+
+    // Input: a press is delivered in the next frame's press phase.
+    void queuePress(float x, float y);
+    GameObject* mainCamera() const;
+    Camera* mainCameraComponent() const;
+    Ray screenRay(float x, float y) const;
+
+    // Objects from templates and asset descriptions.
+    GameObject* instantiate(const Template& t, Vec3 position, Quat rotation);
+    GameObject* instantiate(const std::string& templatePath, Vec3 position, Quat rotation);
+    GameObject& buildObject(const AssetNode& node, GameObject* parent);
+    void addComponent(GameObject& o, const AssetNode& node);
+
+    // Called by scene objects.
+    void onComponentAdded(Component& c);
+    void onDeactivated(GameObject& o);
+    void destroy(GameObject& o) { scene_.destroy(o); }
+
+private:
+    void registerStockComponents();
+    void release(GameObject& o);
+    GameObject* parentOf(const AssetNode& node);
+    void runStarts();
+    void physicsStep();
+    void deliverPresses();
+    void runUpdates();
+    void animate(double dt);
+    void flushDestroys();
+    void placeCanvas();
+    template <class F>
+    void forEachLiveBehaviour(F f);
+
+    EngineConfig config_;
+    Scene scene_;
+    Scheduler scheduler_;
+    PhysicsWorld physics_;
+    Prefs prefs_;
+    Resources resources_;
+    Random random_;
+    std::shared_ptr<AudioDevice> audio_;
+    ComponentRegistry components_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Animator*> animators_;
+    std::vector<PressEvent> presses_;
+    double gameTime_ = 0, realTime_ = 0, accumulator_ = 0;
+    float timeScale_ = 1;
+    uint64_t frames_ = 0, steps_ = 0;
+    int width_, height_;
+    bool quitRequested_ = false, runInBackground_ = true;
+};
+
+}  // namespace pd

@@ -1,0 +1,46 @@
+#pragma once
+// Behaviours: the game's code on scene objects. Hooks run in the engine's frame order.
+#include <functional>
+#include <string>
+
+#include "platform/math/vec.h"
+#include "platform/scene/game_object.h"
+#include "platform/time/routine.h"
+
+namespace pd {
+
+class Collider;
+
+struct PressEvent {
+    float x = 0, y = 0;  // pixels, origin at the bottom left
+};
+
+class Behaviour : public Component {
+public:
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    // When its object is destroyed, or the scene ends.
+    virtual void onDestroy() {}
+    // Objects whose behaviour takes presses stop a press; others let it through.
+    virtual bool handlesPress() const { return false; }
+    virtual void onPointerDown(const PressEvent&) {}
+    virtual void onBeginDrag(const PressEvent&) {}
+    virtual void onDrag(const PressEvent&) {}
+
+    bool started() const { return started_; }
+    bool activeAndEnabled() const { return enabled() && gameObject().activeInHierarchy(); }
+    Engine& engine() const { return gameObject().engine(); }
+
+protected:
+    RoutineHandle startRoutine(Routine r);
+    // Delayed invocation on the game clock; dropped if this object goes first.
+    void invoke(double seconds, std::function<void()> fn);
+
+private:
+    friend class Engine;
+    bool started_ = false;
+};
+
+}  // namespace pd

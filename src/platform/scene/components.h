@@ -1,0 +1,82 @@
+#pragma once
+// The engine's stock components. Backends read them; the null backends only record.
+#include <string>
+#include <vector>
+
+#include "platform/math/vec.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/game_object.h"
+
+namespace pd {
+
+struct Material;
+struct Mesh;
+struct AnimatorController;
+struct AnimationClip;
+
+class Renderer : public Component {
+public:
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    // Hidden renderers are not drawn; the flag is the component's enabled state.
+    bool visible() const { return enabled(); }
+    void setVisible(bool v) { setEnabled(v); }
+};
+
+class TextLabel : public Component {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float size = 10;        // cap height in world units
+    int align = 0;          // -1 left, 0 centre, 1 right
+};
+
+class Light : public Component {
+public:
+    enum class Type { Directional, Point };
+    Type type = Type::Point;
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float range = 10;
+};
+
+class SoundSource : public Component {
+public:
+    std::string clip;
+    float volume = 1;
+    int playCount = 0;  // how often it was started, for tests and the null audio
+    // Plays from the start; a disabled source stays silent.
+    void play();
+};
+
+class Animator : public Component {
+public:
+    const AnimatorController* controller = nullptr;
+    // Fires a named trigger: plays the controller's clip for it from the beginning.
+    void setTrigger(const std::string& name);
+    // Advances the playing clip by `dt` seconds of game time and applies it.
+    void advance(double dt);
+    const AnimationClip* playing() const { return clip_; }
+    std::vector<std::string> firedTriggers;  // what was asked of it, in order
+
+private:
+    const AnimationClip* clip_ = nullptr;
+    double time_ = 0;
+};
+
+class Camera : public Component {
+public:
+    // Vertical field of view in landscape; in portrait the horizontal field of view keeps it,
+    // so the same square of the world stays in view whichever way the phone is held.
+    float fieldOfView = 30;
+    float nearPlane = 1;
+    float farPlane = 2000;
+    Color background{0.1f, 0.2f, 0.3f, 1};
+    float verticalFov(float aspect) const;
+    // Ray from the camera through a screen point (pixels, origin bottom left).
+    Ray screenPointToRay(float x, float y, float width, float height) const;
+    // Screen point of a world point; z is the depth along the view (negative: behind).
+    Vec3 worldToScreenPoint(Vec3 p, float width, float height) const;
+};
+
+}  // namespace pd

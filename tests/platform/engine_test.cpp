@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace pd {
+namespace {
+
+using testing::emptyEngine;
+
+// Writes every hook it sees into a shared log.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+    void start() override { log_.push_back("start"); }
+    void fixedUpdate() override { log_.push_back("physics"); }
+    void update() override { log_.push_back("update"); }
+    bool handlesPress() const override { return true; }
+    void onPointerDown(const PressEvent&) override { log_.push_back("press"); }
+    void beginRoutine(double wait) { handle = startRoutine(waitThenLog(wait)); }
+    void later(double wait) {
+        invoke(wait, [this] { log_.push_back("invoke"); });
+    }
+    Routine waitThenLog(double wait) {
+        log_.push_back("routine-begin");
+        co_await Wait{wait};
+        log_.push_back("routine-end");
+    }
+    RoutineHandle handle;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct EngineTest : ::testing::Test {
+    std::unique_ptr<Engine> engine = emptyEngine();
+    std::vector<std::string> log;
+    GameObject& camera() {
+        auto& cam = engine->scene().create("Main Camera");
+        cam.setTag(tags::kMainCamera);
+        cam.transform().setRotation(Quat::euler(90, 0, 0));
+        cam.transform().setPosition({0, 100, 0});
+        cam.addComponent<Camera>();
+        return cam;
+    }
+    Recorder& recorder(const std::string& name = "r") {
+        return engine->scene().create(name).addComponent<Recorder>(log);
+    }
+    int count(const std::string& what) { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
+};
+
+TEST_F(EngineTest, FrameRunsStartPhysicsPressUpdateRoutineInOrder) {
+    camera();
+    Recorder& r = recorder();
+    auto& box = r.gameObject().addComponent<BoxCollider>();
+    box.size = {10, 1, 10};
+    engine->frame(0);  // start hook
+    r.beginRoutine(0.01);
+    log.clear();
+    engine->queuePress(195, 422);
+    engine->frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"physics", "press", "update", "routine-end"}));
+}
+
+TEST_F(EngineTest, TimeScaleZeroFreezesStepsWaitsAndInvokesButNotUpdatesOrPresses) {
+    camera();
+    Recorder& r = recorder();
+    r.gameObject().addComponent<BoxCollider>().size = {10, 1, 10};
+    engine->frame(0);
+    r.beginRoutine(0.1);
+    r.later(0.1);
+    engine->setTimeScale(0);
+    log.clear();
+    for (int i = 0; i < 50; ++i) engine->frame(0.02);
+    engine->queuePress(195, 422);
+    engine->frame(0.02);
+    EXPECT_EQ(count("physics"), 0);
+    EXPECT_EQ(count("routine-end"), 0);
+    EXPECT_EQ(count("invoke"), 0);
+    EXPECT_EQ(count("update"), 51);
+    EXPECT_EQ(count("press"), 1);
+    engine->setTimeScale(1);
+    for (int i = 0; i < 5; ++i) engine->frame(0.02);
+    EXPECT_EQ(count("routine-end"), 1);
+    EXPECT_EQ(count("invoke"), 1);
+}
+
+TEST_F(EngineTest, WaitOfPointThreeResumesAfterFifteenSteps) {
+    Recorder& r = recorder();
+    engine->frame(0);
+    r.beginRoutine(0.3);
+    uint64_t steps0 = engine->physicsStepCount();
+    int frames = 0;
+    while (count("routine-end") == 0 && frames < 100) {
+        engine->frame(0.02);
+        ++frames;
+    }
+    EXPECT_EQ(engine->physicsStepCount() - steps0, 15u);
+    EXPECT_EQ(frames, 15);
+}
+
+TEST_F(EngineTest, LongFrameCountsAsQuarterSecond) {
+    engine->frame(10);
+    EXPECT_NEAR(engine->time(), 0.25, 1e-9);
+    EXPECT_EQ(engine->physicsStepCount(), 12u);  // 0.25 / 0.02, the remainder carried
+}
+
+TEST_F(EngineTest, HandleRemembersLastRoutineAndOnlyStopStops) {
+    Recorder& r = recorder();
+    engine->frame(0);
+    r.beginRoutine(0.1);
+    RoutineHandle first = r.handle;
+    r.beginRoutine(0.1);  // the handle now holds the second; the first goes on
+    first.clear();        // clearing stops nothing
+    EXPECT_TRUE(r.handle.stop());
+    EXPECT_FALSE(r.handle.stop());
+    for (int i = 0; i < 10; ++i) engine->frame(0.02);
+    EXPECT_EQ(count("routine-end"), 1);
+    EXPECT_FALSE(r.handle.running());
+}
+
+TEST_F(EngineTest, RoutinesStopWithTheirObjectNotWithTheirBehaviour) {
+    Recorder& a = recorder("a");
+    Recorder& b = recorder("b");
+    Recorder& c = recorder("c");
+    engine->frame(0);
+    a.beginRoutine(0.1);
+    b.beginRoutine(0.1);
+    c.beginRoutine(0.1);
+    a.setEnabled(false);             // keeps running
+    b.gameObject().setActive(false); // stops
+    engine->destroy(c.gameObject()); // stops
+    for (int i = 0; i < 10; ++i) engine->frame(0.02);
+    EXPECT_EQ(count("routine-end"), 1);
+}
+
+TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrame) {
+    Recorder& r = recorder("doomed");
+    engine->frame(0);
+    ObjectRef ref(&r.gameObject());
+    engine->destroy(r.gameObject());
+    EXPECT_EQ(engine->scene().find("doomed"), &r.gameObject());
+    EXPECT_TRUE(ref);
+    engine->frame(0.02);
+    EXPECT_EQ(count("update"), 1);  // its code still ran in the frame it was destroyed
+    EXPECT_EQ(engine->scene().find("doomed"), nullptr);
+    EXPECT_TRUE(ref.missing());
+}
+
+TEST_F(EngineTest, FindSkipsInactiveObjectsAndTheirChildren) {
+    auto& parent = engine->scene().create("parent");
+    auto& child = engine->scene().create("child", &parent);
+    parent.setActive(false);
+    EXPECT_EQ(engine->scene().find("parent"), nullptr);
+    EXPECT_EQ(engine->scene().find("child"), nullptr);
+    EXPECT_EQ(engine->scene().all(true).size(), 2u);
+    EXPECT_TRUE(engine->scene().all(false).empty());
+    parent.setActive(true);
+    EXPECT_EQ(engine->scene().find("child"), &child);
+    child.setName("renamed");
+    EXPECT_EQ(engine->scene().find("renamed"), &child);
+    EXPECT_EQ(engine->scene().find("child"), nullptr);
+}
+
+TEST_F(EngineTest, PressGoesToNearestHandlerAndPassesThroughObjectsWithout) {
+    camera();
+    // A collider without a handler in front of a button: the button still gets the press.
+    auto& blocker = engine->scene().create("bubble");
+    blocker.transform().setPosition({0, 50, 0});
+    blocker.addComponent<SphereCollider>().radius = 5;
+    Recorder& button = recorder("button");
+    button.gameObject().addComponent<BoxCollider>().size = {10, 1, 10};
+    engine->frame(0);
+    log.clear();
+    engine->queuePress(195, 422);
+    engine->frame(0);
+    EXPECT_EQ(count("press"), 1);
+    button.setEnabled(false);  // a disabled handler takes no press
+    engine->queuePress(195, 422);
+    engine->frame(0);
+    EXPECT_EQ(count("press"), 1);
+}
+
+TEST_F(EngineTest, CanvasFollowsTheScreen) {
+    auto& canvas = engine->scene().create("Canvas");
+    engine->setScreenSize(844, 390);
+    EXPECT_EQ(canvas.transform().position(), (Vec3{422, 195, 0}));
+}
+
+TEST(Transform, ParentingKeepsOrDropsWorldPlacement) {
+    auto engine = emptyEngine();
+    auto& parent = engine->scene().create("p");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    auto& a = engine->scene().create("a");
+    a.transform().setPosition({12, 0, 0});
+    a.transform().setParent(&parent.transform(), true);
+    EXPECT_NEAR(a.transform().position().x, 12, 1e-5);
+    EXPECT_NEAR(a.transform().localPosition().x, 1, 1e-5);
+    auto& b = engine->scene().create("b");
+    b.transform().setPosition({1, 0, 0});
+    b.transform().setParent(&parent.transform(), false);
+    EXPECT_NEAR(b.transform().position().x, 12, 1e-5);
+}
+
+TEST(Transform, RotateAroundTurnsPositionAndOrientation) {
+    auto engine = emptyEngine();
+    auto& o = engine->scene().create("o");
+    o.transform().setPosition({1, 0, 0});
+    o.transform().rotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    Vec3 p = o.transform().position();
+    EXPECT_NEAR(p.x, 0, 1e-5);
+    EXPECT_NEAR(p.z, -1, 1e-5);
+    EXPECT_NEAR(o.transform().rotation().eulerAngles().y, 90, 1e-3);
+}
+
+TEST(RandomTest, RangesIncludeBothEnds) {
+    Random r(3);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 20000; ++i) {
+        int v = r.rangeInt(-1, 1);
+        sawLow |= v == -1;
+        sawHigh |= v == 1;
+        float f = r.range(2, 3);
+        ASSERT_GE(f, 2);
+        ASSERT_LE(f, 3);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    Random a(9), b(9);
+    EXPECT_EQ(a.range(0, 1), b.range(0, 1));
+}
+
+}  // namespace
+}  // namespace pd
