@@ -4,9 +4,17 @@
 #include <stdexcept>
 
 #include "game/game.h"
+#include "platform/ads/house_ads.h"
 #include "platform/prefs/sqlite_prefs.h"
 
 namespace pd {
+
+namespace {
+// The game's own house ads, answering every request after a short wait as a network would.
+std::shared_ptr<AdService> houseAds(const std::string& assetsDir, uint64_t seed) {
+    return HouseAdService::fromAssets(assetsDir, {.loadDelay = 1.0, .fillRate = 1.0, .seed = seed});
+}
+}  // namespace
 
 GameDriver::GameDriver(DriverOptions options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
@@ -22,9 +30,9 @@ void GameDriver::boot() {
     cfg.assetsDir = options_.assetsDir;
     cfg.prefs = memoryStore_ ? memoryStore_ : std::make_shared<SqlitePrefsBackend>(options_.prefsPath);
     cfg.audio = options_.audio;
-    cfg.ads = options_.ads ? options_.ads() : nullptr;
     // Each run of the app draws other random numbers, as a real restart would.
     cfg.seed = options_.seed + runs_++ * 7919;
+    cfg.ads = options_.ads ? options_.ads() : houseAds(options_.assetsDir, cfg.seed);
     cfg.width = width_;
     cfg.height = height_;
     cfg.webBuild = options_.webBuild;

@@ -1,13 +1,232 @@
 #include "bubbles/zel_bubble_helper.h"
 
+#include "bubbles/bubble_scene.h"
+#include "bubbles/zel_level_setting.h"
+#include "scoring/zel_ads_helper.h"
+#include "state/keys.h"
+
 namespace pd {
 
-void ZelBubbleHelper::start() {}
-void ZelBubbleHelper::fixedUpdate() {}
-void ZelBubbleHelper::onTriggerEnter(Collider&) {}
-void ZelBubbleHelper::addBubble(int) {}
-void ZelBubbleHelper::makeRandomBubbles(int, const std::string&, Vec3, const std::string&) {}
-void ZelBubbleHelper::generated_target_to_float(const std::string&) {}
-void ZelBubbleHelper::make_figure(const std::string&) {}
+using namespace bubbles;
+
+namespace {
+
+constexpr float kReachedSqr = 1e-10f;
+constexpr int kFloatingPerScatterWave = 9;
+constexpr int kBannerWave = 10;
+constexpr int kPopsPerExtraSecond = 100;
+constexpr int kLastExtraSecondAt = 1000;
+
+Vec3 positionOf(const ObjectRef& o) { return o ? o->transform().position() : Vec3{}; }
+
+}  // namespace
+
+void ZelBubbleHelper::start() {
+    Scene& scene = engine().scene();
+    SpherePound = scene.find(names::SpherePound);
+    SphereZero = scene.find(names::SphereZero);
+    DistanceToArena = positionOf(SpherePound) - positionOf(SphereZero);
+    speed_bubble = engine().random().range(0, 0.005f);
+    bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, 0);
+}
+
+const std::string& ZelBubbleHelper::ownTargetName() {
+    const std::string& name = gameObject().name();
+    if (name != targetNameFor_) {
+        targetNameFor_ = name;
+        targetName_ = targetNameOf(name);
+    }
+    return targetName_;
+}
+
+void ZelBubbleHelper::fixedUpdate() {
+    // A bubble popped earlier in this frame makes no new target.
+    if (gameObject().destroyed()) return;
+    GameObject* target = TargetToFloat.get();
+    if (!target) {
+        TargetToFloat = engine().scene().find(ownTargetName());
+        return;
+    }
+    Transform& t = gameObject().transform();
+    Vec3 goal = target->transform().position();
+    Vec3 now = moveTowards(t.position(), goal, speed_bubble);
+    t.setPosition(now);
+    if ((now - goal).sqrLength() < kReachedSqr) {
+        engine().destroy(*target);
+        generated_target_to_float(withoutBubs(gameObject().name()));
+    }
+    speed_bubble_growing = 1.f / static_cast<float>(bubbles_are_present + 1) + 1.f;
+    float grow = static_cast<float>(engine().fixedDeltaTime()) * speed_bubble_growing;
+    t.setLocalScale(t.localScale() + Vec3{grow, grow, grow});
+}
+
+void ZelBubbleHelper::generated_target_to_float(const std::string& Bubble_name) {
+    SpherePound = engine().scene().find(names::SpherePound);
+    Vec3 centre = positionOf(SpherePound);
+    r_float_target = engine().random().range(0, 30);
+    a_float_target = engine().random().range(0, 360);
+    GameObject* target = engine().instantiate(names::TargetToFloat, centre, Quat::identity());
+    TargetToFloat = target;
+    if (!target) return;
+    Transform& t = target->transform();
+    t.translateLocal({r_float_target, 0, 0});
+    t.rotateAround(centre, kVertical, a_float_target);
+    if (SpherePound) t.setParent(&SpherePound->transform(), true);
+    target->setName(kTargetPrefix + Bubble_name);
+}
+
+void ZelBubbleHelper::make_figure(const std::string& name_figure) {
+    figures::SquareTable t = figures::squareTable(name_figure);
+    figure_x = std::move(t.x);
+    figure_y = std::move(t.y);
+    figure_scale = std::move(t.scale);
+}
+
+GameObject* ZelBubbleHelper::spawn(const std::string& templ, Vec3 at) {
+    return engine().instantiate(templ, at, Quat::identity());
+}
+
+void ZelBubbleHelper::adopt(GameObject& bubble, float scale) {
+    if (SpherePound) bubble.transform().setParent(&SpherePound->transform(), true);
+    bubble.transform().setLocalScale({scale, scale, scale});
+}
+
+void ZelBubbleHelper::addBubble(int bubbles) {
+    Engine& e = engine();
+    GameObject* body = e.scene().find(names::buratos);
+    if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
+    if (ZelLevelSetting* level = levelSetting(e)) level->SetBuratosCollider();
+    SpherePound = e.scene().find(names::SpherePound);
+    playSound(e, names::bubls_come);
+    Vec3 centre = positionOf(SpherePound);
+    std::string templ = bubbleTemplate(e, e.prefs().getString(keys::CurrentBubbleType, values::Bubble));
+    figures::Choice choice = figures::layoutFor(bubbles);
+    if (choice.layout == figures::Layout::Scatter)
+        makeRandomBubbles(bubbles, templ, centre, "");
+    else
+        layFigure(choice, bubbles, templ, centre);
+}
+
+void ZelBubbleHelper::layFigure(const figures::Choice& choice, int n, const std::string& templ, Vec3 centre) {
+    if (choice.squareName) make_figure(choice.squareName);
+    figures::SquareTable square{figure_x, figure_y, figure_scale};
+    std::string prefix = templ + "_" + std::to_string(engine().prefs().getInt(keys::bubbles_are_present, 0)) + "_";
+    for (const figures::FigureBubble& b : figures::layFigure(choice.layout, n, square))
+        placeFigureBubble(b, templ, prefix, centre);
+}
+
+void ZelBubbleHelper::placeFigureBubble(const figures::FigureBubble& b, const std::string& templ,
+                                        const std::string& prefix, Vec3 centre) {
+    GameObject* bubble = spawn(templ, b.atArena ? DistanceToArena : centre);
+    if (!bubble) return;
+    Transform& t = bubble->transform();
+    if (b.tilted) t.rotateAround(centre, kLeft, static_cast<float>(engine().random().rangeInt(-90, 89)));
+    t.translateLocal(b.move);
+    if (b.turn) t.rotateAround(centre, kVertical, *b.turn);
+    adopt(*bubble, b.scale);
+    bubble->setName(prefix + b.label);
+}
+
+void ZelBubbleHelper::makeRandomBubbles(int mr_bubbles, const std::string& mr_kol_name, Vec3 mr_pointOfPartOfArena,
+                                        const std::string& sostoyanie_bubs_arr) {
+    std::vector<std::optional<snapshot::BubbleRecord>> saved = snapshot::parseSnapshot(sostoyanie_bubs_arr);
+    if (mr_bubbles < 1) return;
+    Prefs& prefs = engine().prefs();
+    bool restoring = prefs.getString(keys::paused, values::False) == values::True;
+    bool figureWave = restoring && prefs.getString(keys::sostoyanie_figure_bubbles, "") == values::yes;
+    std::string templ = bubbleTemplate(engine(), mr_kol_name);
+    for (int i = 1; i <= mr_bubbles; ++i) {
+        // A record that is missing, empty or damaged gives a fresh bubble in the field instead.
+        std::optional<snapshot::BubbleRecord> record;
+        if (restoring && static_cast<size_t>(i) <= saved.size()) record = saved[i - 1];
+        spawnScatterBubble(i, templ, mr_pointOfPartOfArena, record, i > kFloatingPerScatterWave || figureWave);
+    }
+}
+
+void ZelBubbleHelper::placeOnScatterCircle(GameObject& bubble, Vec3 centre, float distance, float angle) {
+    Transform& t = bubble.transform();
+    t.rotateAround(centre, kLeft, static_cast<float>(engine().random().rangeInt(-90, 89)));
+    t.translateLocal({distance, 0, 0});
+    t.rotateAround(centre, kVertical, angle);
+}
+
+void ZelBubbleHelper::spawnScatterBubble(int i, const std::string& templ, Vec3 centre,
+                                         const std::optional<snapshot::BubbleRecord>& saved, bool fixed) {
+    Random& random = engine().random();
+    float distance = 0, scale = 0, angle = 0;
+    if (saved) {
+        scale = saved->scale;
+    } else {
+        distance = random.range(0, 30);
+        scale = random.range(5, 14);
+        angle = random.range(0, 360);
+    }
+    std::string base =
+        templ + "_" + std::to_string(engine().prefs().getInt(keys::bubbles_are_present, 0)) + "_" + std::to_string(i);
+    GameObject* bubble = spawn(templ, centre);
+    if (!bubble) return;
+    if (saved)
+        bubble->transform().setPosition(saved->position);
+    else
+        placeOnScatterCircle(*bubble, centre, distance, angle);
+    adopt(*bubble, scale);
+    if (fixed) {
+        bubble->setName(base + kFixedMarker + kBubsMarker);
+        return;
+    }
+    float w = 0.02f * static_cast<float>(bubbles_are_present);
+    float floating = random.range(8.f - w, 12.f - w);
+    bubble->transform().setLocalScale({floating, floating, floating});
+    generated_target_to_float(base);
+    bubble->setName(base + kBubsMarker);
+}
+
+void ZelBubbleHelper::onTriggerEnter(Collider& other) {
+    Engine& e = engine();
+    Prefs& prefs = e.prefs();
+    if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, names::bulk1);
+    if (other.gameObject().name() != names::buratos) return;
+    prefs.setInt(keys::count_bubble, prefs.getInt(keys::count_bubble, 0) + 1);
+    TargetToFloat = e.scene().find(ownTargetName());
+    e.destroy(gameObject());
+    if (GameObject* target = TargetToFloat.get()) e.destroy(*target);
+    if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();
+    int popped = prefs.getInt(keys::whole_bubbles, 0) + 1;
+    prefs.setInt(keys::whole_bubbles, popped);
+    setLabelText(e, names::txtScore, std::to_string(popped));
+    if (popped > kLastExtraSecondAt || popped % kPopsPerExtraSecond != 0) return;
+    markHundredthPop();
+}
+
+void ZelBubbleHelper::clearWave() {
+    Engine& e = engine();
+    Prefs& prefs = e.prefs();
+    int wave = prefs.getInt(keys::bubbles_are_present, 0) + 1;
+    prefs.setInt(keys::bubbles_are_present, wave);
+    addBubble(wave);
+    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));
+    txtBalls = e.scene().find(names::txtBalls);
+    setLabelText(e, names::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
+    prefs.setInt(keys::count_bubble, 0);
+    fireTrigger(txtBalls.get(), level_done);
+    if (prefs.getInt(keys::bubbles_are_present, 0) != kBannerWave) return;
+    if (prefs.getString(keys::ScreenOrientation, values::Landscape) == values::Landscape) return;
+    GameObject* ads = e.scene().find(names::cubeAds);
+    if (ZelAdsHelper* wrapper = ads ? ads->get<ZelAdsHelper>() : nullptr) wrapper->bannerShow();
+}
+
+void ZelBubbleHelper::markHundredthPop() {
+    Engine& e = engine();
+    fireTrigger(e.scene().find(names::txtScore), level_done);
+    for (GameObject* o : e.scene().all(true)) {
+        if (!contains(o->name(), names::txtPlusOne)) continue;
+        if (o->activeSelf())
+            fireTrigger(o, add_one);
+        else
+            o->setActive(true);
+    }
+    Prefs& prefs = e.prefs();
+    prefs.setInt(keys::time_for_play, prefs.getInt(keys::time_for_play, 15) + 1);
+}
 
 }  // namespace pd

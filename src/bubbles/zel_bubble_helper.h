@@ -1,9 +1,12 @@
 #pragma once
 // The behaviour on every bubble: its start, drift and growth, its pop, and the spawning of the
 // next wave by the bubble whose pop cleared the current one.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bubbles/bubble_figures.h"
+#include "bubbles/bubble_snapshot.h"
 #include "platform/engine/engine.h"
 
 namespace pd {
@@ -31,6 +34,23 @@ public:
                            const std::string& sostoyanie_bubs_arr);
     void generated_target_to_float(const std::string& Bubble_name);
     void make_figure(const std::string& name_figure);
+
+private:
+    // The target's name is worked out once per name, not in every physics step.
+    const std::string& ownTargetName();
+    GameObject* spawn(const std::string& templ, Vec3 at);
+    // Hangs a new bubble under the field centre and gives it its size.
+    void adopt(GameObject& bubble, float scale);
+    void layFigure(const figures::Choice& choice, int n, const std::string& templ, Vec3 centre);
+    void placeFigureBubble(const figures::FigureBubble& b, const std::string& templ, const std::string& prefix,
+                           Vec3 centre);
+    void placeOnScatterCircle(GameObject& bubble, Vec3 centre, float distance, float angle);
+    void spawnScatterBubble(int i, const std::string& templ, Vec3 centre,
+                            const std::optional<snapshot::BubbleRecord>& saved, bool fixed);
+    void clearWave();
+    void markHundredthPop();
+
+    std::string targetName_, targetNameFor_;
 };
 
 }  // namespace pd

@@ -1,11 +1,80 @@
 #include "bubbles/zel_level_setting.h"
 
+#include "bubbles/bubble_scene.h"
+#include "state/keys.h"
+
 namespace pd {
 
-void ZelLevelSetting::fixedUpdate() {}
-void ZelLevelSetting::setLevelTo(const std::string&) {}
-void ZelLevelSetting::Set_zaschelka_fix_move(bool) {}
-void ZelLevelSetting::SetBuratosCollider() {}
-Routine ZelLevelSetting::DelayBuratosColliderEnable() { co_return; }
+using namespace bubbles;
+
+namespace {
+
+constexpr double kBodyColliderOff = 0.3;
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+struct LevelLook {
+    const char* level;
+    const char* water;
+    const char* bubble;
+    bool daylight;
+};
+const LevelLook kLooks[] = {
+    {values::Day, "Materials/water", values::Bubble, true},
+    {values::Night, "Materials/night", values::Bubble_Night, false},
+};
+
+}  // namespace
+
+void ZelLevelSetting::setLevelTo(const std::string& myLevelName) {
+    Engine& e = engine();
+    SpherePound = e.scene().find(names::SpherePound);
+    for (GameObject* o : e.scene().all()) {
+        if (contains(o->name(), "mySt@r")) e.destroy(*o);
+        if (contains(o->name(), "myM00Path")) e.destroy(*o);
+    }
+    btPanel = e.scene().find(names::btPanel);
+    for (const LevelLook& look : kLooks) {
+        if (myLevelName != look.level) continue;
+        const Material* water = e.resources().material(look.water);
+        if (Renderer* r = btPanel ? btPanel->get<Renderer>() : nullptr; r && water) r->material = water;
+        e.prefs().setString(keys::CurrentBubbleType, look.bubble);
+        GameObject* light = e.scene().find(names::directionalLight);
+        if (Light* l = light ? light->get<Light>() : nullptr) l->setEnabled(look.daylight);
+    }
+    e.prefs().setString(keys::myLevelName, myLevelName);
+    GameObject* info = e.scene().find(names::txtAdsInfo);
+    if (TextLabel* label = info ? info->get<TextLabel>() : nullptr)
+        label->color = e.prefs().getString(keys::myLevelName, "none") == values::Night ? kWhite : kBlack;
+}
+
+void ZelLevelSetting::Set_zaschelka_fix_move(bool b) {
+    zaschelka_fix_move = b;
+    respawns.clear();
+    for (GameObject* o : engine().scene().findWithTag(tags::kRespawn)) respawns.emplace_back(o);
+    bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, 3);
+}
+
+void ZelLevelSetting::fixedUpdate() {
+    if (!zaschelka_fix_move) return;
+    float rate = 1.f / static_cast<float>(bubbles_are_present + 1) + 1.f;
+    float grow = static_cast<float>(engine().fixedDeltaTime()) * rate;
+    for (const ObjectRef& ref : respawns) {
+        GameObject* o = ref.get();
+        if (!o || !contains(o->name(), kFixedMarker)) continue;
+        o->transform().setLocalScale(o->transform().localScale() + Vec3{grow, grow, grow});
+    }
+}
+
+void ZelLevelSetting::SetBuratosCollider() {
+    myDelayBuratosColliderEnable.clear();
+    myDelayBuratosColliderEnable = startRoutine(DelayBuratosColliderEnable());
+}
+
+Routine ZelLevelSetting::DelayBuratosColliderEnable() {
+    co_await Wait{kBodyColliderOff};
+    GameObject* body = engine().scene().find(names::buratos);
+    if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(true);
+}
 
 }  // namespace pd

@@ -12,6 +12,10 @@ public:
     void start() override;
     void update() override;
     void ForceCheckRotation();
+
+private:
+    // Places the camera for the canvas's orientation and records it; true in landscape.
+    bool applyOrientation();
 };
 
 // On a text label: swings it slowly to and fro about the vertical.

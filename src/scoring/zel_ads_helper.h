@@ -9,6 +9,10 @@ namespace pd {
 
 class ZelAdsHelper : public Behaviour {
 public:
+    // The ad units the ad network issued for this app: build settings.
+    static constexpr const char* ads_int_id = POPDOME_AD_INTERSTITIAL_ID;
+    static constexpr const char* banner_ads_int_id = POPDOME_AD_BANNER_ID;
+
     std::shared_ptr<AdView> interstitial;
     std::shared_ptr<AdView> bannerV;
 
@@ -24,6 +28,9 @@ public:
     void HandleAdFailedToLoad();
     void HandleOnAdLeavingApplication();
     void HandleOnAdLeavingApplicationBanner();
+
+private:
+    void setInfo(const std::string& text);
 };
 
 }  // namespace pd

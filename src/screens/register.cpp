@@ -1,7 +1,15 @@
 #include "game/game.h"
+#include "screens/zel_create_scene.h"
+#include "screens/zel_hit_helper.h"
 
 namespace pd::game {
 
-void registerScreenBehaviours(ComponentRegistry&) {}
+void registerScreenBehaviours(ComponentRegistry& r) {
+    r["ZelHitHelper"] = [](GameObject& o, const AssetNode&, Engine&) { o.addComponent<ZelHitHelper>(); };
+    r["ZelCreateScene"] = [](GameObject& o, const AssetNode& n, Engine&) {
+        // The counter is a scene setting; the start hook mirrors it into the store.
+        o.addComponent<ZelCreateScene>().bubbles_are_present = n.integer("bubbles_are_present", 0);
+    };
+}
 
 }  // namespace pd::game

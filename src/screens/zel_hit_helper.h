@@ -2,6 +2,7 @@
 // The behaviour on every button and on the play panel "btPanel": presses, screens, the game's
 // flow, the fly's push and the game's timed routines. Its members are defined in the folder of
 // the subsystem they belong to (screens/, bubbles/, fly/, scoring/).
+#include <optional>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -53,7 +54,17 @@ public:
 
 private:
     // screens/
-    void myStandartChangeScreen(const std::string& screenName);
+    struct Transition;  // a row of the screen manager's table
+    static const Transition* transitionFor(const std::string& from, const std::string& to);
+    std::optional<Vec3> onStagePosition();
+    bool runTransition(const Transition& row, Vec3 onStage);
+    bool greetOnBegin();
+    bool myStandartChangeScreen(const std::string& screenName);
+    bool animateScreen(const std::string& screen, const char* controllerPath, const char* trigger);
+    bool showScreen(const std::string& screen);
+    bool hideScreen(const std::string& screen);
+    bool placeScreen(const std::string& screen, Vec3 worldPosition);
+    void startReenableDelay(float seconds);
     Routine DelayOnBtPanelHitEnabled(float myTime);
     void playMySound();
     void makeStart();
@@ -61,14 +72,24 @@ private:
     void myClearEnabledObjects();
     Routine DelayBtnColorRepaint(float myTime);
     Routine DelayCheat(std::string cheat_name);
-    void dispatch(const std::string& name);
-    void pressPanel();
+    bool dispatch(const std::string& name);
+    // One per button; false when a missing object or material ended the action.
+    bool pressBack();
+    bool pressPause();
+    bool pressAds();
+    bool pressClose();
+    bool pressResume();
+    bool pressCloseAds();
+    bool pressPlayMore();
+    bool pressStart();
+    bool pressPanel();
+    bool pressSound();
+    bool pressLevel();
+    bool pressScore();
     void fillHighScoreTable();
     void clickSound();
-    void showScreen(const std::string& screen);
-    void hideScreen(const std::string& screen);
-    void placeScreen(const std::string& screen, bool onStage);
-    void startReenableDelay(float seconds);
+    void countCheatPress(const std::string& name);
+    void updateGrowthLatch();
 
     // bubbles/
     void savePauseSnapshot();

@@ -72,6 +72,9 @@ inline constexpr const char* Landscape = "Landscape";
 inline constexpr const char* Portrait = "Portrait";
 inline constexpr const char* Bubble = "Bubble";
 inline constexpr const char* Bubble_Night = "Bubble_Night";
+// Marker defaults: a read that returns one of these found no usable value.
+inline constexpr const char* none = "none";
+inline constexpr const char* null = "null";
 
 }  // namespace pd::values
 

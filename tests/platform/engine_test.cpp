@@ -140,6 +140,7 @@ TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrame) {
     Recorder& r = recorder("doomed");
     engine->frame(0);
     ObjectRef ref(&r.gameObject());
+    log.clear();
     engine->destroy(r.gameObject());
     EXPECT_EQ(engine->scene().find("doomed"), &r.gameObject());
     EXPECT_TRUE(ref);

@@ -30,7 +30,9 @@ public:
     virtual ~AdService() = default;
     virtual std::shared_ptr<AdView> createBanner(const std::string& unitId, AdSize size, AdPosition pos) = 0;
     virtual std::shared_ptr<AdView> createInterstitial(const std::string& unitId) = 0;
-    // Advances loads and delivers their events, once per frame on the main thread.
+    // Advances loads and delivers their events, once per frame on the main thread. Events are
+    // raised only from here, never from inside load(), so a handler subscribed right after the
+    // request still hears its answer.
     virtual void update(double realSeconds) = 0;
     // True while an interstitial covers the screen; presses then go to the ad, not the game.
     virtual bool coversScreen() const = 0;

@@ -27,21 +27,6 @@ float segmentCrossing(Vec3 p, Vec3 q, const Triangle& t) {
 }
 }  // namespace
 
-void Aabb::grow(Vec3 p) {
-    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
-void Aabb::grow(const Aabb& b) {
-    grow(b.min);
-    grow(b.max);
-}
-
-Aabb Aabb::expanded(float margin) const {
-    Vec3 m{margin, margin, margin};
-    return {min - m, max + m};
-}
-
 Vec3 Box::toLocal(Vec3 p) const {
     Vec3 d = p - center;
     return {dot(d, axis[0]), dot(d, axis[1]), dot(d, axis[2])};

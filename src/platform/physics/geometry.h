@@ -1,5 +1,6 @@
 #pragma once
 // Geometry of the physics module: bounds, closest points, overlap tests and ray tests.
+#include <algorithm>
 #include <limits>
 
 #include "platform/math/vec.h"
@@ -11,9 +12,14 @@ constexpr float kNoHit = std::numeric_limits<float>::infinity();
 struct Aabb {
     Vec3 min{kNoHit, kNoHit, kNoHit};
     Vec3 max{-kNoHit, -kNoHit, -kNoHit};
-    void grow(Vec3 p);
-    void grow(const Aabb& b);
-    Aabb expanded(float margin) const;
+    void grow(Vec3 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    Aabb expanded(float margin) const {
+        Vec3 m{margin, margin, margin};
+        return {min - m, max + m};
+    }
     bool overlaps(const Aabb& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;

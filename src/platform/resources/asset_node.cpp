@@ -27,6 +27,7 @@ std::string escapePointer(const std::string& key) {
 struct LineCounter {
     const char* p;
     int* line;
+    bool* lastWasNewline;
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
@@ -34,7 +35,8 @@ struct LineCounter {
     using reference = const char&;
     reference operator*() const { return *p; }
     LineCounter& operator++() {
-        if (*p == '\n') ++*line;
+        *lastWasNewline = *p == '\n';
+        if (*lastWasNewline) ++*line;
         ++p;
         return *this;
     }
@@ -46,12 +48,13 @@ struct LineCounter {
 struct Builder : nlohmann::json_sax<json> {
     AssetDocument& doc;
     const int& line;
+    const bool& lastWasNewline;
     std::vector<json*> stack;
     std::vector<std::string> paths;
     std::string pendingKey;
     std::string error;
     int errorLine = 0;
-    Builder(AssetDocument& d, const int& l) : doc(d), line(l) {}
+    Builder(AssetDocument& d, const int& l, const bool& nl) : doc(d), line(l), lastWasNewline(nl) {}
 
     std::string childPath() {
         if (stack.empty()) return "";
@@ -79,11 +82,18 @@ struct Builder : nlohmann::json_sax<json> {
         place(std::move(v), p);
         return true;
     }
+    // A number ends only when the parser has read the character after it, maybe a newline.
+    bool number(json v) {
+        std::string p;
+        place(std::move(v), p);
+        if (lastWasNewline) --doc.lines[p];
+        return true;
+    }
     bool null() override { return value(nullptr); }
     bool boolean(bool v) override { return value(v); }
-    bool number_integer(number_integer_t v) override { return value(v); }
-    bool number_unsigned(number_unsigned_t v) override { return value(v); }
-    bool number_float(number_float_t v, const string_t&) override { return value(v); }
+    bool number_integer(number_integer_t v) override { return number(v); }
+    bool number_unsigned(number_unsigned_t v) override { return number(v); }
+    bool number_float(number_float_t v, const string_t&) override { return number(v); }
     bool string(string_t& v) override { return value(v); }
     bool binary(binary_t&) override { return value(nullptr); }
     bool open(json v) {
@@ -119,8 +129,9 @@ std::shared_ptr<AssetDocument> AssetDocument::parse(const std::string& file, con
     auto doc = std::make_shared<AssetDocument>();
     doc->file = file;
     int line = 1;
-    Builder b(*doc, line);
-    LineCounter first{text.data(), &line}, last{text.data() + text.size(), &line};
+    bool lastWasNewline = false;
+    Builder b(*doc, line, lastWasNewline);
+    LineCounter first{text.data(), &line, &lastWasNewline}, last{text.data() + text.size(), &line, &lastWasNewline};
     bool ok = json::sax_parse(first, last, &b);
     if (!ok || !b.error.empty()) {
         std::string msg = b.error;

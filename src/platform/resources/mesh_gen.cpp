@@ -26,21 +26,31 @@ void vertex(Mesh& m, Vec3 p, Vec3 n, float u, float v) {
     m.uvs.push_back(v);
 }
 
-// A grid of (cols+1) x (rows+1) vertices from `at(u, v)`, triangulated with outward winding.
+// Appends a triangle wound so that cross(b - a, c - a) points along its vertex normals: the
+// side the normals face is its front, for culling and for anyone reading the winding.
+void facingTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
+    Vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
+    Vec3 pa = m.positions[a];
+    if (dot(cross(m.positions[b] - pa, m.positions[c] - pa), n) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+// A grid of (cols+1) x (rows+1) vertices from `at(u, v)`, which gives each point and the way
+// its surface faces.
 template <class F>
-void grid(Mesh& m, int cols, int rows, F at, bool flip = false) {
+void grid(Mesh& m, int cols, int rows, F at) {
     uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= cols; ++c) {
             float u = float(c) / float(cols), v = float(r) / float(rows);
             auto [p, n] = at(u, v);
-            vertex(m, p, flip ? -n : n, u, v);
+            vertex(m, p, n, u, v);
         }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             uint32_t a = base + r * (cols + 1) + c, b = a + 1, d = a + (cols + 1), e = d + 1;
-            if (flip) m.indices.insert(m.indices.end(), {a, b, d, b, e, d});
-            else m.indices.insert(m.indices.end(), {a, d, b, b, d, e});
+            facingTriangle(m, a, d, b);
+            facingTriangle(m, b, d, e);
         }
 }
 
@@ -71,7 +81,7 @@ Mesh box(Vec3 s) {
         grid(m, 1, 1, [&](float u, float v) {
             Vec3 p = scaleEach(n + t * (u * 2 - 1) + b * (v * 2 - 1), h);
             return PN{p, n};
-        }, true);
+        });
     }
     return m;
 }
@@ -104,7 +114,7 @@ Mesh disc(float radius, int segments) {
 
 Mesh quad(float w, float h) {
     Mesh m;
-    grid(m, 1, 1, [&](float u, float v) { return PN{{(u - 0.5f) * w, (v - 0.5f) * h, 0}, {0, 0, 1}}; }, true);
+    grid(m, 1, 1, [&](float u, float v) { return PN{{(u - 0.5f) * w, (v - 0.5f) * h, 0}, {0, 0, 1}}; });
     return m;
 }
 
@@ -115,7 +125,7 @@ Mesh domeShell(float radius, int segments, int rings) {
         float th = u * 2 * kPi, ph = v * kPi * 0.5f;
         Vec3 n{std::cos(ph) * std::cos(th), std::cos(ph) * std::sin(th), std::sin(ph)};
         return PN{n * radius, -n};
-    }, true);
+    });
     return m;
 }
 

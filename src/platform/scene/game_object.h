@@ -150,6 +150,7 @@ public:
     ObjectRef(GameObject* o);  // NOLINT: references are made from objects freely
     GameObject* get() const;
     GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool missing() const { return get() == nullptr; }
 

@@ -1,0 +1,49 @@
+#include "desktop/desktop_args.h"
+
+#include <cstdlib>
+
+#include "platform/prefs/sqlite_prefs.h"
+
+namespace pd::desktop {
+
+std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
+    DesktopArgs a;
+    a.assetsDir = POPDOME_SOURCE_ASSETS;
+    bool prefsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (s == "--size") {
+            const char* w = next();
+            const char* h = next();
+            if (!w || !h) return std::nullopt;
+            a.width = std::atoi(w);
+            a.height = std::atoi(h);
+            if (a.width <= 0 || a.height <= 0 || a.width > 8192 || a.height > 8192) return std::nullopt;
+            continue;
+        }
+        const char* v = next();
+        if (!v) return std::nullopt;
+        if (s == "--prefs") {
+            a.prefsPath = v;
+            prefsGiven = true;
+        } else if (s == "--seed") {
+            a.seed = std::strtoull(v, nullptr, 10);
+        } else if (s == "--script") {
+            a.script = v;
+        } else if (s == "--screenshot") {
+            a.screenshot = v;
+        } else if (s == "--capture") {
+            a.capture = v;
+        } else if (s == "--assets") {
+            a.assetsDir = v;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A screenshot leaves the player's own records alone unless told otherwise.
+    if (!prefsGiven) a.prefsPath = a.screenshot.empty() ? SqlitePrefsBackend::defaultPath() : ":memory:";
+    return a;
+}
+
+}  // namespace pd::desktop

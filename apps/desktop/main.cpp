@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <cstring>
+
+#include "desktop/apps.h"
+#include "headless/headless_app.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) return pd::headlessMain(argc, argv);
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(pd::desktop::kUsage, stdout);
+            return 0;
+        }
+    }
+    auto args = pd::desktop::parseArgs(argc, argv);
+    if (!args) {
+        std::fputs(pd::desktop::kUsage, stderr);
+        return 2;
+    }
+    return args->screenshot.empty() ? pd::desktop::windowMain(*args) : pd::desktop::screenshotMain(*args);
+}

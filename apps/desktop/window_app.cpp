@@ -1,0 +1,163 @@
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <string>
+
+#include "desktop/apps.h"
+#include "desktop/session.h"
+#include "platform/audio/openal/openal_audio.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/offscreen.h"
+
+namespace pd::desktop {
+
+namespace {
+
+std::string lastGlfwError;
+
+void rememberError(int, const char* description) { lastGlfwError = description; }
+
+// What the window's callbacks need.
+struct WindowState {
+    GameDriver* driver = nullptr;
+    bool focused = true;
+};
+
+WindowState& stateOf(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
+
+// A press where the button went down; the drag that may follow is accepted and ignored.
+void onMouseButton(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS) return;
+    double cx, cy;
+    int ww, wh, fw, fh;
+    glfwGetCursorPos(w, &cx, &cy);
+    glfwGetWindowSize(w, &ww, &wh);
+    glfwGetFramebufferSize(w, &fw, &fh);
+    if (ww <= 0 || wh <= 0) return;
+    // Screen pixels of the framebuffer, origin at the bottom left.
+    float x = float(cx * fw / ww), y = float(fh - cy * fh / wh);
+    stateOf(w).driver->engine().queuePress(x, y);
+}
+
+void onFocus(GLFWwindow* w, int focused) { stateOf(w).focused = focused == GLFW_TRUE; }
+
+GLFWwindow* openWindow(int width, int height) {
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
+    if (!w) {
+        // Some drivers give GLES only through EGL.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
+    }
+    return w;
+}
+
+class WindowApp {
+public:
+    WindowApp(GLFWwindow* w, GameDriver& driver, render::GlRenderer& renderer)
+        : window_(w), driver_(driver), renderer_(renderer) {}
+
+    // Runs until the window closes or the game quits; with `capture`, stops after the first
+    // picture and writes it.
+    int run(const std::string& capture) {
+        double last = glfwGetTime();
+        while (!glfwWindowShouldClose(window_) && !driver_.engine().quitRequested()) {
+            if (paused()) {
+                // The game does not run in the background: wait for the window to come back,
+                // keeping its picture, and do not count the time away.
+                glfwWaitEvents();
+                present();
+                last = glfwGetTime();
+                continue;
+            }
+            glfwPollEvents();
+            double now = glfwGetTime();
+            followWindowSize();
+            driver_.engine().frame(now - last);
+            last = now;
+            if (!capture.empty()) return captureTo(capture);
+            present();
+        }
+        return 0;
+    }
+
+private:
+    bool paused() const { return !stateOf(window_).focused && !driver_.engine().runInBackground(); }
+
+    void followWindowSize() {
+        glfwGetFramebufferSize(window_, &width_, &height_);
+        Engine& e = driver_.engine();
+        if (width_ > 0 && height_ > 0 && (width_ != e.width() || height_ != e.height())) driver_.screen(width_, height_);
+    }
+
+    void present() {
+        followWindowSize();
+        if (width_ <= 0 || height_ <= 0) return;
+        renderer_.draw(driver_.engine(), width_, height_);
+        glfwSwapBuffers(window_);
+    }
+
+    int captureTo(const std::string& path) {
+        renderer_.draw(driver_.engine(), width_, height_);
+        if (!render::writePng(render::readPixels(width_, height_), path)) {
+            std::fprintf(stderr, "popdome: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        glfwSwapBuffers(window_);
+        return 0;
+    }
+
+    GLFWwindow* window_;
+    GameDriver& driver_;
+    render::GlRenderer& renderer_;
+    int width_ = 0, height_ = 0;
+};
+
+int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
+    glfwMakeContextCurrent(w);
+    glfwSwapInterval(1);
+    int fw, fh;
+    glfwGetFramebufferSize(w, &fw, &fh);
+    auto audio = std::make_shared<audio::OpenAlAudio>(args.assetsDir + "/sounds");
+    auto driver = startGame(args, fw, fh, audio);
+    if (!driver) return 1;
+    if (!args.script.empty())
+        if (int rc = runScript(*driver, args.script); rc != 0) return rc;
+    WindowState state{driver.get(), glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE};
+    glfwSetWindowUserPointer(w, &state);
+    glfwSetMouseButtonCallback(w, onMouseButton);
+    glfwSetWindowFocusCallback(w, onFocus);
+    try {
+        render::GlRenderer renderer({args.assetsDir, ""});
+        return WindowApp(w, *driver, renderer).run(args.capture);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int windowMain(const DesktopArgs& args) {
+    glfwSetErrorCallback(rememberError);
+    if (!glfwInit()) {
+        std::fprintf(stderr, "popdome: no display to open a window on (%s)\n", lastGlfwError.c_str());
+        return 1;
+    }
+    GLFWwindow* w = openWindow(args.width, args.height);
+    if (!w) {
+        std::fprintf(stderr, "popdome: cannot open an OpenGL ES 3 window (%s)\n", lastGlfwError.c_str());
+        glfwTerminate();
+        return 1;
+    }
+    int rc = runInWindow(w, args);
+    glfwDestroyWindow(w);
+    glfwTerminate();
+    return rc;
+}
+
+}  // namespace pd::desktop

@@ -1,0 +1,180 @@
+#include "web/web_app.h"
+
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "game/game.h"
+#include "platform/audio/openal/openal_audio.h"
+#include "platform/web/local_storage_prefs.h"
+
+namespace pd::web {
+
+namespace {
+
+// Opens a clicked house ad in a new tab; the page itself stays with the game.
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+// Tells the page that the first picture is on screen (it drops the loading bar).
+EM_JS(void, announceFirstFrame, (), {
+    if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+std::string lastGlfwError;
+void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
+
+GLFWwindow* openContext(int width, int height, double pixelRatio) {
+    glfwSetErrorCallback(rememberGlfwError);
+    if (!glfwInit()) throw std::runtime_error("cannot start GLFW (" + lastGlfwError + ")");
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // Screens of two or more pixels per CSS pixel show no jagged edges worth a phone's fill rate.
+    glfwWindowHint(GLFW_SAMPLES, pixelRatio < 2 ? 4 : 0);
+    GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
+    if (!w) throw std::runtime_error("this browser gives no WebGL2 context (" + lastGlfwError + ")");
+    glfwMakeContextCurrent(w);
+    return w;
+}
+
+// The game's own ads: every request answered after a short wait, as a network would.
+std::shared_ptr<AdService> houseAds(uint64_t seed) {
+    auto ads = HouseAdService::fromAssets(kAssetsDir, {.loadDelay = 1.0, .fillRate = 1.0, .seed = seed});
+    ads->setLinkOpener([](const std::string& url) { openInNewTab(url.c_str()); });
+    return ads;
+}
+
+struct CanvasSize {
+    double cssWidth, cssHeight, pixelRatio;
+    int width, height;  // framebuffer pixels
+};
+
+// The canvas as the page lays it out, and the framebuffer that shows it pixel for pixel.
+CanvasSize readCanvasSize() {
+    CanvasSize s{};
+    emscripten_get_element_css_size(kCanvas, &s.cssWidth, &s.cssHeight);
+    s.cssWidth = std::max(1.0, s.cssWidth);
+    s.cssHeight = std::max(1.0, s.cssHeight);
+    s.pixelRatio = emscripten_get_device_pixel_ratio();
+    s.width = std::max(1, int(std::lround(s.cssWidth * s.pixelRatio)));
+    s.height = std::max(1, int(std::lround(s.cssHeight * s.pixelRatio)));
+    return s;
+}
+
+WebApp& appOf(void* user) { return *static_cast<WebApp*>(user); }
+
+// Touches arrive here with their true positions; returning true keeps the browser from
+// scrolling, zooming and sending a mouse press of its own for the same touch.
+EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* e, void* user) {
+    WebApp& app = appOf(user);
+    app.touched(emscripten_get_now());
+    for (int i = 0; i < e->numTouches; ++i)
+        if (e->touches[i].isChanged) app.pressAtCss(double(e->touches[i].targetX), double(e->touches[i].targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL swallowTouch(int, const EmscriptenTouchEvent*, void*) { return EM_TRUE; }
+
+// Mouse presses come from the page, not from GLFW: its touch emulation reports a touch as a
+// mouse press at the previous position.
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
+    WebApp& app = appOf(user);
+    if (e->button != 0 || app.isTouchEcho(emscripten_get_now())) return EM_TRUE;
+    app.pressAtCss(double(e->targetX), double(e->targetY));
+    return EM_TRUE;
+}
+
+void listen(WebApp& app) {
+    emscripten_set_touchstart_callback(kCanvas, &app, EM_TRUE, onTouchStart);
+    emscripten_set_touchmove_callback(kCanvas, &app, EM_TRUE, swallowTouch);
+    emscripten_set_touchend_callback(kCanvas, &app, EM_TRUE, swallowTouch);
+    emscripten_set_mousedown_callback(kCanvas, &app, EM_TRUE, onMouseDown);
+}
+
+}  // namespace
+
+WebApp::WebApp() {
+    CanvasSize size = readCanvasSize();
+    cssWidth_ = size.cssWidth;
+    cssHeight_ = size.cssHeight;
+    width_ = size.width;
+    height_ = size.height;
+    window_ = openContext(width_, height_, size.pixelRatio);
+    emscripten_set_canvas_element_size(kCanvas, width_, height_);
+
+    EngineConfig cfg;
+    cfg.assetsDir = kAssetsDir;
+    cfg.prefs = std::make_shared<LocalStoragePrefsBackend>();
+    cfg.audio = std::make_shared<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
+    cfg.seed = uint64_t(emscripten_get_now() * 1000) ^ uint64_t(std::time(nullptr));
+    cfg.ads = houseAds(cfg.seed);
+    cfg.width = width_;
+    cfg.height = height_;
+    cfg.webBuild = true;
+    cfg.version = POPDOME_VERSION;
+    engine_ = game::start(std::move(cfg));
+    renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath});
+    listen(*this);
+}
+
+WebApp::~WebApp() {
+    renderer_.reset();
+    engine_.reset();
+    if (window_) glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+void WebApp::followCanvasSize() {
+    // The canvas is laid out by the page; after a turn of the phone its size settles a few
+    // frames late, so it is read afresh every frame.
+    CanvasSize size = readCanvasSize();
+    cssWidth_ = size.cssWidth;
+    cssHeight_ = size.cssHeight;
+    if (size.width == width_ && size.height == height_) return;
+    width_ = size.width;
+    height_ = size.height;
+    emscripten_set_canvas_element_size(kCanvas, width_, height_);
+    engine_->setScreenSize(width_, height_);
+}
+
+void WebApp::pressAtCss(double x, double y) {
+    // Screen pixels of the framebuffer, origin at the bottom left.
+    engine_->queuePress(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
+}
+
+void WebApp::tick() {
+    double start = emscripten_get_now();
+    double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
+    lastMs_ = start;
+    followCanvasSize();
+    // "Quit" has no meaning in a page: the request is left unanswered.
+    engine_->frame(seconds);
+    renderer_->draw(*engine_, width_, height_);
+    measure(emscripten_get_now() - start);
+    if (!shown_) {
+        shown_ = true;
+        announceFirstFrame();
+    }
+}
+
+void WebApp::measure(double ms) {
+    recentMs_[measured_++ % FrameTimes::kWindow] = ms;
+    int n = int(std::min<uint64_t>(measured_, FrameTimes::kWindow));
+    double sum = 0, most = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += recentMs_[i];
+        most = std::max(most, recentMs_[i]);
+    }
+    times_.lastMs = ms;
+    times_.meanMs = sum / n;
+    times_.maxMs = most;
+    times_.frames = n;
+}
+
+}  // namespace pd::web

@@ -1,0 +1,71 @@
+#pragma once
+// The game in a browser page: the engine driven once per animation frame, drawn by the GL
+// renderer into the page's canvas (WebGL2), with presses from touches and mouse buttons.
+#include <memory>
+#include <string>
+
+#include "platform/ads/house_ads.h"
+#include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+
+struct GLFWwindow;
+
+namespace pd::web {
+
+// Where the page's files appear in the browser's file system (the preloaded data package).
+inline constexpr const char* kAssetsDir = "/assets";
+inline constexpr const char* kFontPath = "/fonts/ui.ttf";
+inline constexpr const char* kCanvas = "#canvas";
+
+// Work per frame, for the page's measurements.
+struct FrameTimes {
+    double lastMs = 0;   // engine frame and drawing of the latest frame
+    double meanMs = 0;   // over the latest kWindow frames
+    double maxMs = 0;    // the same
+    int frames = 0;      // in the window
+    static constexpr int kWindow = 120;
+};
+
+class WebApp {
+public:
+    // Opens the GL context on the canvas and starts the game; throws with a reason when the
+    // context, the renderer or an asset fails.
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // One animation frame: follow the canvas size, advance the game, draw.
+    void tick();
+    Engine& engine() { return *engine_; }
+    const FrameTimes& frameTimes() const { return times_; }
+    // CSS pixels of the canvas per framebuffer pixel, as of the latest frame.
+    double cssPerPixelX() const { return cssWidth_ / width_; }
+    double cssPerPixelY() const { return cssHeight_ / height_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // A press at CSS pixels from the canvas's top left corner.
+    void pressAtCss(double x, double y);
+    void touched(double nowMs) { lastTouchMs_ = nowMs; }
+    // The browser's compatibility mouse press after a touch is the same press again.
+    bool isTouchEcho(double nowMs) const { return nowMs - lastTouchMs_ < kTouchEchoMs; }
+
+private:
+    static constexpr double kTouchEchoMs = 800;
+    void followCanvasSize();
+    void measure(double ms);
+
+    GLFWwindow* window_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<render::GlRenderer> renderer_;
+    int width_ = 1, height_ = 1;
+    double cssWidth_ = 1, cssHeight_ = 1;
+    double lastMs_ = -1, lastTouchMs_ = -1e9;
+    bool shown_ = false;
+    FrameTimes times_;
+    double recentMs_[FrameTimes::kWindow] = {};
+    uint64_t measured_ = 0;
+};
+
+}  // namespace pd::web

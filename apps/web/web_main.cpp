@@ -1,0 +1,36 @@
+// The web build's entry: starts the game and hands its frames to the browser's animation loop.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "web/web_app.h"
+
+namespace pd::web {
+// The running game, for the page's probes; null until it has started.
+WebApp* runningApp = nullptr;
+}  // namespace pd::web
+
+namespace {
+
+// Shows why the game could not start in place of the loading bar.
+EM_JS(void, reportFailure, (const char* reason), {
+    if (Module["onGameError"]) Module["onGameError"](UTF8ToString(reason));
+});
+
+void frame(void* app) { static_cast<pd::web::WebApp*>(app)->tick(); }
+
+}  // namespace
+
+int main() {
+    try {
+        // It lives as long as the page: the browser's loop never returns to main.
+        pd::web::runningApp = new pd::web::WebApp();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        reportFailure(e.what());
+        return 1;
+    }
+    emscripten_set_main_loop_arg(frame, pd::web::runningApp, 0, true);
+    return 0;
+}

@@ -1,0 +1,120 @@
+// What the page's tests and measurements may ask of the running game: a named object's state
+// and its point on screen, and the work per frame. Read-only, so a player's page is unaffected.
+#include <emscripten.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/house_ads.h"
+#include "web/web_app.h"
+
+namespace pd::web {
+extern WebApp* runningApp;
+}  // namespace pd::web
+
+namespace {
+
+using nlohmann::json;
+using pd::web::WebApp;
+
+pd::GameObject* findAny(pd::Engine& engine, const std::string& name) {
+    for (pd::GameObject* o : engine.scene().all(true))
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+json vec(pd::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Where a press lands on the object, in CSS pixels from the canvas's top left: the centre of
+// its collider (what the event system hits), else its origin; null when off screen.
+json screenPoint(WebApp& app, pd::GameObject& o) {
+    pd::Camera* cam = app.engine().mainCameraComponent();
+    if (!cam) return nullptr;
+    pd::Vec3 world = o.transform().position();
+    if (auto* c = o.get<pd::Collider>()) world = o.transform().localToWorld().transformPoint(c->center);
+    pd::Vec3 p = cam->worldToScreenPoint(world, float(app.width()), float(app.height()));
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > app.width() || p.y > app.height()) return nullptr;
+    return json::array({p.x * app.cssPerPixelX(), (app.height() - p.y) * app.cssPerPixelY()});
+}
+
+// A screen rectangle (pixels, origin bottom left) as CSS pixels from the canvas's top left.
+json cssRect(WebApp& app, const pd::ScreenRect& r) {
+    double x = r.x * app.cssPerPixelX(), top = (app.height() - r.y - r.height) * app.cssPerPixelY();
+    return {{"x", x}, {"y", top}, {"width", r.width * app.cssPerPixelX()}, {"height", r.height * app.cssPerPixelY()}};
+}
+
+// The house ads drawn over the game this frame.
+json adsOnScreen(WebApp& app) {
+    auto* house = dynamic_cast<pd::HouseAdService*>(app.engine().ads());
+    if (!house) return nullptr;
+    pd::HouseAdsOverlay o = house->overlay(float(app.width()), float(app.height()));
+    json j = {{"banner", nullptr}, {"interstitial", nullptr}};
+    if (o.banner) j["banner"] = {{"rect", cssRect(app, o.banner->rect)}, {"link", o.banner->creative->link}};
+    if (o.interstitial)
+        j["interstitial"] = {{"creative", cssRect(app, o.interstitial->creativeRect)},
+                             {"close", cssRect(app, o.interstitial->closeButton)},
+                             {"link", o.interstitial->creative->link}};
+    return j;
+}
+
+json describe(WebApp& app, pd::GameObject& o) {
+    json j = {{"name", o.name()}, {"active", o.activeInHierarchy()}, {"position", vec(o.transform().position())}};
+    if (auto* label = o.get<pd::TextLabel>()) j["text"] = label->text;
+    if (auto* r = o.get<pd::Renderer>()) {
+        j["visible"] = r->visible();
+        j["material"] = r->material ? r->material->path : "";
+    }
+    for (pd::Behaviour* b : o.getAll<pd::Behaviour>())
+        if (b->handlesPress()) j["pressable"] = b->activeAndEnabled();
+    j["screen"] = screenPoint(app, o);
+    return j;
+}
+
+// The answer lives until the next call, which is all the page needs of it.
+const char* answer(const json& j) {
+    static std::string text;
+    text = j.dump();
+    return text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"found": false} or the object's state (inactive objects too).
+EMSCRIPTEN_KEEPALIVE const char* popdome_probe(const char* name) {
+    WebApp* app = pd::web::runningApp;
+    pd::GameObject* o = app ? findAny(app->engine(), name) : nullptr;
+    if (!o) return answer({{"found", false}});
+    json j = describe(*app, *o);
+    j["found"] = true;
+    return answer(j);
+}
+
+// The active objects whose names hold `text` ({"count": n, "objects": [{name, position}, ...]}).
+EMSCRIPTEN_KEEPALIVE const char* popdome_find(const char* text) {
+    WebApp* app = pd::web::runningApp;
+    json objects = json::array();
+    if (app)
+        for (pd::GameObject* o : app->engine().scene().all(false))
+            if (o->name().find(text) != std::string::npos)
+                objects.push_back({{"name", o->name()}, {"position", vec(o->transform().position())}});
+    return answer({{"count", objects.size()}, {"objects", objects}});
+}
+
+// The screen, the ads over it and the work of recent frames (engine and drawing, in ms).
+EMSCRIPTEN_KEEPALIVE const char* popdome_stats() {
+    WebApp* app = pd::web::runningApp;
+    if (!app) return answer({{"running", false}});
+    const pd::web::FrameTimes& t = app->frameTimes();
+    return answer({{"running", true},
+                   {"webBuild", app->engine().isWebBuild()},
+                   {"width", app->width()},
+                   {"height", app->height()},
+                   {"gameTime", app->engine().time()},
+                   {"ads", adsOnScreen(*app)},
+                   {"frameMs", {{"last", t.lastMs}, {"mean", t.meanMs}, {"max", t.maxMs}, {"frames", t.frames}}}});
+}
+
+}  // extern "C"

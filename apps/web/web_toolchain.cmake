@@ -1,0 +1,32 @@
+# Settings of the emscripten build, included by the top CMakeLists before any target exists.
+
+# The game catches exceptions in its normal flow, so the web build keeps exception handling.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Standard library parts that emscripten 3.1.6's libc++ lacks, for every source.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_compat.h")
+# Its coroutines are the experimental ones, which it warns about on every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# emcc's optimizer runs on node and needs Debian's acorn, whatever shell runs the build.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# Header-only packages of the host, each through a folder of its own: all of /usr/include would
+# put the host's libc in front of emscripten's.
+set(POPDOME_WEB_INCLUDE ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${POPDOME_WEB_INCLUDE})
+foreach(dir nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "the web build needs the host's /usr/include/${dir} (Debian: nlohmann-json3-dev, libstb-dev)")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${POPDOME_WEB_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json INTERFACE)
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${POPDOME_WEB_INCLUDE})
+
+# stb's headers are included by their own names (<stb_truetype.h>).
+add_library(popdome_web_stb INTERFACE)
+target_include_directories(popdome_web_stb SYSTEM INTERFACE ${POPDOME_WEB_INCLUDE}/stb)

@@ -1,0 +1,55 @@
+#pragma once
+// Scene objects, names and small scene chores that the bubble field shares.
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace pd {
+class ZelLevelSetting;
+}
+
+namespace pd::bubbles {
+
+namespace names {
+inline constexpr const char* SpherePound = "SpherePound";
+inline constexpr const char* SphereZero = "SphereZero";
+inline constexpr const char* buratos = "buratos";
+inline constexpr const char* Capsule = "Capsule";
+inline constexpr const char* TargetToFloat = "TargetToFloat";
+inline constexpr const char* bubls_come = "bubls_come";
+inline constexpr const char* bulk1 = "bulk1";
+inline constexpr const char* txtBalls = "txtBalls";
+inline constexpr const char* txtScore = "txtScore";
+inline constexpr const char* txtTime = "txtTime";
+inline constexpr const char* txtPlusOne = "txt+1";
+inline constexpr const char* cubeAds = "cubeAds";
+inline constexpr const char* btPanel = "btPanel";
+inline constexpr const char* directionalLight = "Directional Light";
+inline constexpr const char* txtAdsInfo = "txtAdsInfo";
+}  // namespace names
+
+// Every live bubble's name carries it; a bubble's target is named after the rest.
+inline constexpr const char* kBubsMarker = "(Bubs)";
+inline constexpr const char* kTargetPrefix = "TargetToFloat_";
+inline constexpr const char* kFixedMarker = "_fixed";
+inline constexpr const char* kFigureMarker = "_figure_";
+inline constexpr const char* level_done = "level_done";
+inline constexpr const char* add_one = "add_one";
+
+inline const Vec3 kLeft{-1, 0, 0};
+inline const Vec3 kVertical{0, 1, 0};
+
+inline bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+std::string withoutBubs(std::string name);
+std::string targetNameOf(const std::string& bubbleName);
+
+// Plays the sound source on `object` at volume 0.7 when the sound setting is on.
+void playSound(Engine& engine, const char* object);
+void setLabelText(Engine& engine, const char* label, const std::string& text);
+void fireTrigger(GameObject* o, const char* trigger);
+// The template named `requested`, or the current level's when no template has that name: a
+// damaged store must not stop the field from spawning.
+std::string bubbleTemplate(Engine& engine, const std::string& requested);
+ZelLevelSetting* levelSetting(Engine& engine);
+
+}  // namespace pd::bubbles

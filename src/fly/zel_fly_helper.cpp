@@ -1,0 +1,65 @@
+#include "fly/zel_fly_helper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pd {
+
+namespace {
+constexpr float kFlightHeight = 0.8f;
+// How quickly the body turns to its heading: this fraction per second of the remaining turn,
+// taken per physics step.
+constexpr float kTurnRate = 34;
+constexpr float kDegreesPerRadian = 57.29578f;
+const Vec3 kUp{0, 1, 0};
+
+void findIfMissing(ObjectRef& ref, Scene& scene, const char* name) {
+    if (ref.missing()) ref = scene.find(name);
+}
+}  // namespace
+
+void ZelFlyHelper::start() {
+    Scene& scene = engine().scene();
+    SpherePound = scene.find("SpherePound");
+    SphereZero = scene.find("SphereZero");
+    Capsule = scene.find("Capsule");
+    buratos = scene.find("buratos");
+    if (!SpherePound || !SphereZero) return;
+    DistanceToArena = SpherePound->transform().position() - SphereZero->transform().position();
+}
+
+void ZelFlyHelper::fixedUpdate() {
+    Scene& scene = engine().scene();
+    findIfMissing(Capsule, scene, "Capsule");
+    findIfMissing(buratos, scene, "buratos");
+    if (!Capsule) return;
+    Vec3 c = Capsule->transform().position();
+    gameObject().transform().setPosition({c.x + DistanceToArena.x, kFlightHeight, c.z + DistanceToArena.z});
+    rotateTo();
+}
+
+void ZelFlyHelper::rotateTo() {
+    if (!buratos || !SphereZero) return;
+    Vec3 target = SphereZero->transform().position() + DistanceToArena;
+    Transform& body = buratos->transform();
+    Vec3 at = body.position();
+    float dx = target.x - at.x, dz = target.z - at.z;
+    // With this heading the body's own -x axis points at the target.
+    float heading = std::atan2(dx, dz) * kDegreesPerRadian + 90;
+    Quat goal = Quat::axisAngle(kUp, heading);
+    float t = std::clamp(static_cast<float>(engine().fixedDeltaTime()) * kTurnRate, 0.f, 1.f);
+    body.setRotation(slerp(body.rotation(), goal, t));
+}
+
+void ZelWingHelper::fixedUpdate() {
+    Scene& scene = engine().scene();
+    findIfMissing(fly_center, scene, "fly_center");
+    findIfMissing(fly_left_os, scene, "fly_left_os");
+    if (!fly_center || !fly_left_os) return;
+    Vec3 pivot = fly_center->transform().position();
+    Vec3 axis = (fly_left_os->transform().position() - pivot).normalized();
+    if (axis.sqrLength() == 0) return;
+    gameObject().transform().rotateAround(pivot, axis, static_cast<float>(engine().fixedDeltaTime()) * speed);
+}
+
+}  // namespace pd

@@ -1,0 +1,52 @@
+#pragma once
+// Draws the engine's scene with OpenGL ES 3.0 (WebGL2 on the web): the main camera's view of
+// every active object with a visible renderer, the text labels, and the ad overlay.
+//
+// Conventions: the camera looks along its own +z with +x to the right and +y up on screen, so
+// the world is seen left-handed and not mirrored. A text label lies in its object's x-y plane,
+// reading along +x with +y up, centred vertically on the middle of its capitals; `align` -1
+// starts the text at the object, 1 ends it there. Flat things (labels, quads, discs) show from
+// both sides, always reading left to right. Renderers that share a mesh and a material (the
+// bubbles of a wave) are drawn in one instanced draw.
+#include <memory>
+#include <string>
+
+namespace pd {
+class Engine;
+}  // namespace pd
+
+namespace pd::render {
+
+struct RenderConfig {
+    std::string assetsDir;  // textures and ad images are read from here
+    std::string fontPath;   // labels and captions; empty means the system's DejaVu Sans
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0;  // renderers drawn
+    int texts = 0;          // labels and captions drawn
+};
+
+class GlRenderer {
+public:
+    // Needs a current OpenGL ES 3 context; throws std::runtime_error with a reason when the
+    // shaders or the font cannot be set up.
+    explicit GlRenderer(RenderConfig config);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws into the bound framebuffer, which is `width` x `height` pixels.
+    void draw(Engine& engine, int width, int height);
+    const FrameStats& lastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The font labels are drawn with when the configuration names none.
+std::string defaultFontPath();
+
+}  // namespace pd::render

@@ -1,0 +1,76 @@
+#pragma once
+// What one frame draws, read from the scene: the camera, the lights, the mesh batches and the
+// texts, before any GL call.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/vec.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/resources/resources.h"
+
+namespace pd {
+class Engine;
+class GameObject;
+}  // namespace pd
+
+namespace pd::render {
+
+struct Instance {
+    Mat4 model;
+    float depth;  // along the camera's view
+};
+
+// Every visible renderer with the same mesh and material.
+struct Batch {
+    const Mesh* mesh;
+    const Material* material;
+    ShaderKind kind;
+    bool transparent;
+    float depth;  // of its farthest instance
+    std::vector<Instance> instances;
+};
+
+struct TextItem {
+    const std::string* text;
+    Mat4 placement;  // text space (cap height 1) to world
+    Color color;
+    int align;
+    float outline;  // 1 for labels, which float over anything; 0 for captions on their face
+    float depth;
+};
+
+struct PointLightView {
+    Vec3 position, color;
+    float range;
+};
+
+// The glow around a point light, so the light itself is seen (the fly's lamps at night).
+struct Halo {
+    Vec3 position, color;
+    float radius;
+    float depth;
+};
+
+struct SceneView {
+    Mat4 viewProj;
+    Vec3 cameraPos, forward, right, up;
+    float pixelsPerUnit = 1;  // on screen, for a thing one unit away along the view
+    Color background{0, 0, 0, 1};
+    bool hasCamera = false;
+    Vec3 sunDirection{0, -1, 0}, sunColor{};
+    std::vector<PointLightView> points;
+    std::vector<Batch> batches;
+    std::vector<TextItem> texts;
+    std::vector<Halo> halos;
+};
+
+// Reads the scene as the main camera sees it on a `width` x `height` screen.
+SceneView gatherScene(Engine& engine, int width, int height, Font& font);
+
+// The camera's view and projection: camera space x right, y up, z forward.
+Mat4 viewProjection(const GameObject& camera, float verticalFovDeg, float aspect, float nearPlane, float farPlane);
+
+}  // namespace pd::render

@@ -1,0 +1,135 @@
+#include "platform/web/local_storage_prefs.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace pd {
+
+namespace {
+
+// Every stored entry under the prefix, as a JSON object of key (prefix removed) to text; on a
+// refusal, {"error": reason}. The caller frees the result.
+EM_JS(char*, storageEntries, (const char* prefix), {
+    var p = UTF8ToString(prefix);
+    var out;
+    try {
+        var entries = {};
+        var store = window.localStorage;
+        for (var i = 0; i < store.length; ++i) {
+            var k = store.key(i);
+            if (k !== null && k.startsWith(p)) entries[k.substring(p.length)] = store.getItem(k);
+        }
+        out = JSON.stringify({"entries": entries});
+    } catch (e) {
+        out = JSON.stringify({"error": String(e)});
+    }
+    var size = lengthBytesUTF8(out) + 1;
+    var buf = _malloc(size);
+    stringToUTF8(out, buf, size);
+    return buf;
+});
+
+// Stores one entry; the reason of a refusal, or null. The caller frees a reason.
+EM_JS(char*, storageSet, (const char* key, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 0;
+    } catch (e) {
+        var reason = String(e);
+        var size = lengthBytesUTF8(reason) + 1;
+        var buf = _malloc(size);
+        stringToUTF8(reason, buf, size);
+        return buf;
+    }
+});
+
+std::string takeString(char* s) {
+    std::string out = s ? s : "";
+    std::free(s);
+    return out;
+}
+
+std::optional<int32_t> parseInt(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno || *end || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::optional<float> parseFloat(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno || *end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+LocalStoragePrefsBackend::LocalStoragePrefsBackend(std::string prefix) : prefix_(std::move(prefix)) {}
+
+std::string LocalStoragePrefsBackend::encode(const PrefValue& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", double(*f));  // nine digits read back exactly
+        return std::string("f:") + buf;
+    }
+    return "s:" + std::get<std::string>(value);
+}
+
+std::optional<PrefValue> LocalStoragePrefsBackend::decode(const std::string& text) {
+    if (text.size() < 2 || text[1] != ':') return std::nullopt;
+    std::string body = text.substr(2);
+    switch (text[0]) {
+        case 'i':
+            if (auto v = parseInt(body)) return PrefValue{*v};
+            return std::nullopt;
+        case 'f':
+            if (auto v = parseFloat(body)) return PrefValue{*v};
+            return std::nullopt;
+        case 's':
+            return PrefValue{body};
+        default:
+            return std::nullopt;
+    }
+}
+
+PrefTable LocalStoragePrefsBackend::load() {
+    auto answer = nlohmann::json::parse(takeString(storageEntries(prefix_.c_str())), nullptr, false);
+    PrefTable table;
+    if (!answer.is_object() || !answer.contains("entries")) {
+        refused(answer.is_object() ? answer.value("error", "") : "no answer");
+        return table;
+    }
+    // An entry that does not decode (written by hand, or by another program) is left out.
+    for (const auto& [key, text] : answer["entries"].items())
+        if (text.is_string())
+            if (auto v = decode(text.get<std::string>())) table[key] = *v;
+    return table;
+}
+
+void LocalStoragePrefsBackend::write(const std::string& key, const PrefValue& value) {
+    std::string reason = takeString(storageSet((prefix_ + key).c_str(), encode(value).c_str()));
+    if (!reason.empty()) refused(reason);
+}
+
+void LocalStoragePrefsBackend::refused(const std::string& reason) {
+    if (warned_) return;
+    warned_ = true;
+    std::fprintf(stderr, "preferences: the browser refuses storage (%s); settings and records last only this visit\n",
+                 reason.c_str());
+}
+
+}  // namespace pd

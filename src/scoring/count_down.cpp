@@ -1,0 +1,42 @@
+// The game timer: one tick per `myTime` seconds of game time on the play panel's helper.
+#include "screens/zel_hit_helper.h"
+#include "state/keys.h"
+
+namespace pd {
+
+namespace {
+// Every read of the seconds left uses 60, so a missing key shows 1:00.
+constexpr int kMissingTime = 60;
+
+// "0:0t" below ten seconds, otherwise minutes and two-digit seconds.
+std::string countdownText(int t) {
+    if (t < 10) return "0:0" + std::to_string(t);
+    int s = t % 60;
+    return std::to_string(t / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+}  // namespace
+
+Routine ZelHitHelper::CountDown(float myTime) {
+    Prefs& prefs = engine().prefs();
+    for (;;) {
+        if (prefs.getInt(keys::timeCount, kMissingTime) <= 0) {
+            if (prefs.getString(keys::game_status, "") == screens::onRun) newEndingGame();
+            co_return;
+        }
+        // The label is optional: without it the game still ends on time.
+        if (GameObject* txtTime = engine().scene().find("txtTime"))
+            if (auto* label = txtTime->get<TextLabel>())
+                label->text = countdownText(prefs.getInt(keys::timeCount, kMissingTime));
+        co_await Wait{myTime};
+        prefs.setInt(keys::timeCount, prefs.getInt(keys::timeCount, kMissingTime) - 1);
+    }
+}
+
+void ZelHitHelper::restartCountDown() {
+    // Stopping a countdown that has already ended does nothing, which is all a failed stop means.
+    myCountDown.stop();
+    myCountDown.clear();
+    myCountDown = startRoutine(CountDown(1));
+}
+
+}  // namespace pd

@@ -1,0 +1,131 @@
+// The end of a game: the result is ranked into the level's five record places, the wreath
+// won is counted and shown, and the game-over screen comes.
+#include "scoring/scene_parts.h"
+#include "screens/zel_hit_helper.h"
+#include "state/keys.h"
+
+namespace pd {
+
+namespace {
+
+constexpr int kMissingResult = 3;
+constexpr int kGameLength = 15;
+constexpr int kLowPlace = 4;   // places 4 and 5 share the band below 25
+constexpr int kPlaces = 5;
+constexpr int kWreaths = 3;
+
+// The record table of one level in the store.
+class RecordTable {
+public:
+    RecordTable(Prefs& prefs, std::string level) : prefs_(prefs), level_(std::move(level)) {}
+    int record(int place) const { return prefs_.getInt(recordKey(place), 0); }
+    int count(int place) const { return prefs_.getInt(countKey(place), 0); }
+    void setRecord(int place, int r) { prefs_.setInt(recordKey(place), r); }
+    void addToCount(int place) { prefs_.setInt(countKey(place), count(place) + 1); }
+    int best() const { return prefs_.getInt(bestKey(), 0); }
+    void setBest(int b) { prefs_.setInt(bestKey(), b); }
+
+private:
+    std::string recordKey(int place) const { return keys::high(level_, keys::suffix::place(place)); }
+    std::string countKey(int place) const { return keys::high(level_, keys::suffix::placeDoneCount(place)); }
+    std::string bestKey() const { return keys::high(level_, keys::suffix::Score); }
+    Prefs& prefs_;
+    std::string level_;
+};
+
+// Places 1 to 3 each hold the best result of their band; anything lower goes to places 4 and 5.
+int placeFor(int r) {
+    if (r >= 75) return 1;
+    if (r >= 50) return 2;
+    if (r >= 25) return 3;
+    return kLowPlace;
+}
+
+std::string wreathMaterial(int place) { return "Materials/btns/venok" + std::to_string(place); }
+
+void rankInWreathBand(RecordTable& table, int place, int r) {
+    table.addToCount(place);
+    if (r > table.record(place)) table.setRecord(place, r);
+}
+
+// Place 5 keeps the second-best low result, a repeated best counting twice.
+void rankInLowBand(RecordTable& table, int r) {
+    table.addToCount(4);
+    table.addToCount(5);
+    int old4 = table.record(4);
+    if (r > old4) {
+        if (old4 > table.record(5)) table.setRecord(5, old4);
+        table.setRecord(4, r);
+    } else if (r > table.record(5)) {
+        table.setRecord(5, r);
+    }
+}
+
+// The record of the lowest-numbered place ever reached: the bands do not overlap, so this is
+// the level's highest result.
+int bestOf(const RecordTable& table, int fallback) {
+    int best = fallback;
+    for (int place = kPlaces; place >= 1; --place)
+        if (table.count(place) >= 1) best = table.record(place);
+    return best;
+}
+
+}  // namespace
+
+void ZelHitHelper::newEndingGame() {
+    Engine& e = engine();
+    Prefs& prefs = e.prefs();
+    try {
+        rendererOf(e, "newHighScore").setVisible(false);
+        int r = prefs.getInt(keys::bubbles_are_present, kMissingResult);
+        RecordTable table(prefs, prefs.getString(keys::myLevelName, values::Day));
+        int place = placeFor(r);
+        if (place == kLowPlace) {
+            rankInLowBand(table, r);
+        } else {
+            rankInWreathBand(table, place, r);
+            Renderer& wreath = rendererOf(e, "newHighScore");
+            wreath.setVisible(true);
+            wreath.material = e.resources().material(wreathMaterial(place));
+        }
+        int oldBest = table.best();
+        table.setBest(bestOf(table, oldBest));
+        Renderer& newBestMark = rendererOf(e, "txtNewHighScore");
+        newBestMark.setVisible(false);
+        if (table.best() > oldBest) newBestMark.setVisible(true);
+        labelOf(e, "txtRezultScore").text = std::to_string(prefs.getInt(keys::bubbles_are_present, kMissingResult));
+        labelOf(e, "txtRezultBest").text = std::to_string(table.best());
+        prefs.setInt(keys::time_for_play, kGameLength);  // the seconds earned in this game are dropped
+        myClearEnabledObjects();
+        myScreenManager(screens::onGameOver);
+        if (prefs.getString(keys::SoundOnOff, values::On) == values::On) {
+            SoundSource& sound = soundOf(e, "bubls_come");
+            sound.volume = 0.7f;
+            sound.play();
+        }
+    } catch (const MissingPart&) {
+    }
+}
+
+void ZelHitHelper::initVenki() {
+    Engine& e = engine();
+    try {
+        RecordTable table(e.prefs(), e.prefs().getString(keys::myLevelName, values::Day));
+        auto wreath = [](int place) { return "venok" + std::to_string(place); };
+        auto count = [](int place) { return "txtVenok" + std::to_string(place); };
+        for (int place = 1; place <= kWreaths; ++place) {
+            rendererOf(e, wreath(place)).setVisible(false);
+            rendererOf(e, count(place)).setVisible(false);
+        }
+        for (int place = 1; place <= kWreaths; ++place)
+            labelOf(e, count(place)).text = std::to_string(table.count(place));
+        for (int place = 1; place <= kWreaths; ++place) {
+            if (table.count(place) < 1) continue;
+            rendererOf(e, wreath(place)).setVisible(true);
+            rendererOf(e, count(place)).setVisible(true);
+        }
+    } catch (const MissingPart&) {
+    }
+}
+
+}  // namespace pd

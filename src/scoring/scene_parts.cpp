@@ -1,0 +1,26 @@
+#include "scoring/scene_parts.h"
+
+#include "scoring/zel_ads_helper.h"
+#include "screens/zel_hit_helper.h"
+
+namespace pd {
+
+namespace {
+template <class T>
+T& partOf(Engine& engine, const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    T* part = o ? o->get<T>() : nullptr;
+    if (!part) throw MissingPart{name};
+    return *part;
+}
+}  // namespace
+
+Renderer& rendererOf(Engine& engine, const std::string& name) { return partOf<Renderer>(engine, name); }
+TextLabel& labelOf(Engine& engine, const std::string& name) { return partOf<TextLabel>(engine, name); }
+SoundSource& soundOf(Engine& engine, const std::string& name) { return partOf<SoundSource>(engine, name); }
+ZelHitHelper& hitHelperOf(Engine& engine, const std::string& name) {
+    return partOf<ZelHitHelper>(engine, name);
+}
+ZelAdsHelper& adsWrapper(Engine& engine) { return partOf<ZelAdsHelper>(engine, "cubeAds"); }
+
+}  // namespace pd

@@ -1,0 +1,54 @@
+// The two steps of a game's start (the start button, then the first touch on the help screen)
+// and the clean-up that takes the fly and the bubbles off the field.
+#include "screens/scene_access.h"
+#include "screens/ui_names.h"
+#include "screens/zel_hit_helper.h"
+#include "scoring/zel_ads_helper.h"
+#include "state/keys.h"
+
+namespace pd {
+
+void ZelHitHelper::makeStart() {
+    Engine& e = engine();
+    auto* ads = componentOf<ZelAdsHelper>(e, ui::cubeAds);
+    if (!ads) return;
+    ads->myAdsDestroy();
+    myRequestForInterstitial.clear();
+    myRequestForInterstitial = startRoutine(RequestForAds("Interstitial"));
+    myRequestForBanner.clear();
+    myRequestForBanner = startRoutine(RequestForAds("Banner"));
+    if (!setFace(e, ui::btStartCapture, faces::start_down)) return;
+    myScreenManager(screens::onHelp);
+    for (const char* part : ui::helpPicture)
+        if (!setRendererVisible(e, part, true)) return;
+    Prefs& prefs = e.prefs();
+    prefs.setInt(keys::whole_bubbles, 0);
+    prefs.setInt(keys::time_for_play, 15);
+    setText(e, "txtScore", std::to_string(prefs.getInt(keys::whole_bubbles, 0)));
+}
+
+void ZelHitHelper::startGame() {
+    Engine& e = engine();
+    Prefs& prefs = e.prefs();
+    e.setTimeScale(1);
+    myScreenManager(screens::onRun);
+    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));
+    prefs.setInt(keys::bubbles_are_present, 3);
+    prefs.setInt(keys::count_bubble, 0);
+    if (!setText(e, "txtBalls", std::to_string(prefs.getInt(keys::bubbles_are_present, 0)))) return;
+    for (const char* part : ui::helpPicture)
+        if (!setRendererVisible(e, part, false)) return;
+    myFly(SpherePound.get());
+    for (const char* index : {"0_1", "0_2", "0_3"}) myBubble(SpherePound.get(), index);
+    restartCountDown();
+}
+
+void ZelHitHelper::myClearEnabledObjects() {
+    myRotateWing.clear();
+    for (GameObject* o : engine().scene().all()) {
+        if (o->name().find("Bubble") != std::string::npos) engine().destroy(*o);
+        if (o->name().find("ZelFlyBase") != std::string::npos) engine().destroy(*o);
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,27 @@
+#pragma once
+// Lookups the screen code repeats. Each reports false when the object, its component or the
+// material is missing, so the caller can end its operation at that step.
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace pd {
+
+// The component of the active object of that name, or nullptr.
+template <class T>
+T* componentOf(Engine& engine, const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    return o ? o->get<T>() : nullptr;
+}
+
+bool setFace(Engine& engine, const std::string& faceObject, const std::string& materialPath);
+bool setText(Engine& engine, const std::string& label, const std::string& text);
+bool setRendererVisible(Engine& engine, const std::string& name, bool visible);
+// Enables or disables the press handler (the ZelHitHelper) of a button.
+bool setHandlerEnabled(Engine& engine, const std::string& button, bool enabled);
+// "On" unless the player turned sound off.
+bool soundIsOn(Prefs& prefs);
+// The face material of the sound button for the current setting.
+const char* soundFace(Prefs& prefs);
+
+}  // namespace pd

@@ -1,0 +1,231 @@
+// Presses on the buttons and on the play panel: the ray test, the face-repaint prologue, the
+// dispatch by the button's own name, the hidden cheat counter and the growth latch.
+#include "screens/zel_hit_helper.h"
+
+#include <map>
+
+#include "bubbles/zel_level_setting.h"
+#include "screens/night_lock.h"
+#include "screens/scene_access.h"
+#include "screens/ui_names.h"
+#include "scoring/zel_ads_helper.h"
+#include "state/keys.h"
+
+namespace pd {
+
+namespace {
+
+std::string gameStatus(Prefs& prefs) { return prefs.getString(keys::game_status, values::null); }
+
+ZelLevelSetting* levelSetting(Engine& engine) {
+    GameObject* camera = engine.mainCamera();
+    return camera ? camera->get<ZelLevelSetting>() : nullptr;
+}
+
+}  // namespace
+
+void ZelHitHelper::start() {
+    Scene& scene = engine().scene();
+    buratos = scene.find("buratos");
+    Capsule = scene.find("Capsule");
+    SpherePound = scene.find(ui::SpherePound);
+    Cone = scene.find("Cone");
+    Torus = scene.find("Torus");
+}
+
+void ZelHitHelper::onPointerDown(const PressEvent& e) {
+    std::optional<RayHit> hit = engine().physics().raycast(engine().screenRay(e.x, e.y));
+    if (hit) {
+        if (!hit->collider) return;
+        const std::string& name = gameObject().name();
+        // Touches that steer the fly during a game leave the faces alone.
+        if (!(name == ui::btPanel && gameStatus(engine().prefs()) == screens::onRun)) {
+            myDelayBtnColorRepaint.clear();
+            myDelayBtnColorRepaint = startRoutine(DelayBtnColorRepaint(0.3f));
+        }
+        if (!dispatch(name)) return;
+        countCheatPress(name);
+    }
+    updateGrowthLatch();
+}
+
+void ZelHitHelper::countCheatPress(const std::string& name) {
+    Prefs& prefs = engine().prefs();
+    if (name != ui::btSound) {
+        prefs.setInt(keys::cheat_night_level, 0);
+        return;
+    }
+    prefs.setInt(keys::cheat_night_level, prefs.getInt(keys::cheat_night_level, 0) + 1);
+    if (prefs.getInt(keys::cheat_night_level, 0) == 10) {
+        myDelayCheat.clear();
+        myDelayCheat = startRoutine(DelayCheat(keys::cheat_night_level));
+    }
+}
+
+// The fixed bubbles grow only while at most 14 bubbles of the wave are left.
+void ZelHitHelper::updateGrowthLatch() {
+    ZelLevelSetting* level = levelSetting(engine());
+    if (!level) return;
+    level->Set_zaschelka_fix_move(false);
+    Prefs& prefs = engine().prefs();
+    if (prefs.getInt(keys::bubbles_are_present, 0) - prefs.getInt(keys::count_bubble, 0) <= 14)
+        level->Set_zaschelka_fix_move(true);
+}
+
+// Acts by this object's name. False when a missing object or material ended the action.
+bool ZelHitHelper::dispatch(const std::string& name) {
+    using Action = bool (ZelHitHelper::*)();
+    // "btRate" has no action of its own.
+    static const std::map<std::string, Action> actions = {
+        {ui::btBack, &ZelHitHelper::pressBack},         {ui::btPause, &ZelHitHelper::pressPause},
+        {ui::cubeAds, &ZelHitHelper::pressAds},         {ui::btClose, &ZelHitHelper::pressClose},
+        {ui::btResume, &ZelHitHelper::pressResume},     {ui::btCloseAds, &ZelHitHelper::pressCloseAds},
+        {ui::btPlayMore, &ZelHitHelper::pressPlayMore}, {ui::btStart, &ZelHitHelper::pressStart},
+        {ui::btPanel, &ZelHitHelper::pressPanel},       {ui::btSound, &ZelHitHelper::pressSound},
+        {ui::btLevel, &ZelHitHelper::pressLevel},       {ui::btScore, &ZelHitHelper::pressScore},
+    };
+    auto it = actions.find(name);
+    return it == actions.end() || (this->*it->second)();
+}
+
+bool ZelHitHelper::pressBack() {
+    if (!setFace(engine(), ui::btBack, faces::back_down)) return false;
+    engine().setTimeScale(1);
+    myScreenManager(screens::onBegin);
+    myClearEnabledObjects();
+    engine().prefs().setString(keys::paused, values::False);
+    return true;
+}
+
+bool ZelHitHelper::pressPause() {
+    myScreenManager(screens::onPause);
+    engine().setTimeScale(0);
+    engine().prefs().setString(keys::paused, values::True);
+    savePauseSnapshot();
+    return true;
+}
+
+bool ZelHitHelper::pressAds() {
+    auto* ads = componentOf<ZelAdsHelper>(engine(), ui::cubeAds);
+    if (!ads) return false;
+    ads->myAdsShow();
+    return true;
+}
+
+bool ZelHitHelper::pressClose() {
+    if (!setFace(engine(), ui::btCloseCapture, faces::close_down)) return false;
+    // A browser page cannot close itself; the desktop loop ends on this request.
+    if (!engine().isWebBuild()) engine().quit();
+    return true;
+}
+
+bool ZelHitHelper::pressResume() {
+    if (!setFace(engine(), ui::btResume, faces::resume_down)) return false;
+    myScreenManager(screens::onRun);
+    if (GameObject* plusOne = engine().scene().find("txt+1")) plusOne->setActive(false);
+    engine().setTimeScale(1);
+    engine().prefs().setString(keys::paused, values::False);
+    return true;
+}
+
+// The win screen comes once, the first time the ad screen closes after a Night first place.
+bool ZelHitHelper::pressCloseAds() {
+    if (!setFace(engine(), ui::btCloseAds, faces::close_down)) return false;
+    Prefs& prefs = engine().prefs();
+    bool nightWon = prefs.getInt(keys::high(values::Night, keys::suffix::placeDoneCount(1)), 0) > 0;
+    if (nightWon && prefs.getString(keys::OnceGetWin, values::no) == values::no) {
+        prefs.setString(keys::OnceGetWin, values::yes);
+        myScreenManager(screens::onYouWin);
+    } else {
+        myScreenManager(screens::onBegin);
+    }
+    return true;
+}
+
+bool ZelHitHelper::pressPlayMore() {
+    if (!setFace(engine(), ui::btPlayMore, faces::start_down)) return false;
+    myScreenManager(screens::onBegin);
+    return true;
+}
+
+bool ZelHitHelper::pressStart() {
+    makeStart();
+    return true;
+}
+
+// Sounds only when the press has just turned sound on.
+bool ZelHitHelper::pressSound() {
+    Prefs& prefs = engine().prefs();
+    bool turningOff = soundIsOn(prefs);
+    prefs.setString(keys::SoundOnOff, turningOff ? values::Off : values::On);
+    if (!setFace(engine(), ui::btSoundCapture, turningOff ? faces::mute_down : faces::sound_down)) return false;
+    clickSound();
+    return true;
+}
+
+bool ZelHitHelper::pressLevel() {
+    Engine& e = engine();
+    if (!setFace(e, ui::btLevelCapture, faces::level_down)) return false;
+    Prefs& prefs = e.prefs();
+    const char* next = prefs.getString(keys::myLevelName, values::Day) == values::Day ? values::Night : values::Day;
+    prefs.setString(keys::myLevelName, next);
+    ZelLevelSetting* level = levelSetting(e);
+    if (!level) return false;
+    level->setLevelTo(next);
+    clickSound();
+    applyStartButtonLock(e);
+    return true;
+}
+
+bool ZelHitHelper::pressScore() {
+    if (!setFace(engine(), ui::btScoreCapture, faces::score_down)) return false;
+    myScreenManager(screens::onHighScores);
+    fillHighScoreTable();
+    return true;
+}
+
+// The panel's tests read the state afresh: the game start leaves "onRun" for the push test.
+bool ZelHitHelper::pressPanel() {
+    Prefs& prefs = engine().prefs();
+    if (gameStatus(prefs) == screens::onHelp) startGame();
+    if (gameStatus(prefs) == screens::onRun) fly_impulsing();
+    if (gameStatus(prefs) == screens::onGameOver) {
+        prefs.setString(keys::AdsShown, values::no);
+        myDelayOnGameOverHiding.clear();
+        myDelayOnGameOverHiding = startRoutine(DelayOnGameOverHiding());
+    }
+    if (gameStatus(prefs) == screens::onBegin && !nightLockHolds(prefs, values::Day)) makeStart();
+    if (gameStatus(prefs) == screens::onHighScores) myScreenManager(screens::onBegin);
+    return true;
+}
+
+void ZelHitHelper::fillHighScoreTable() {
+    Engine& e = engine();
+    Prefs& prefs = e.prefs();
+    const std::string level = prefs.getString(keys::myLevelName, values::Day);
+    auto label = [](int place) { return "txtHighScore" + std::to_string(place); };
+    for (int place = 1; place <= 4; ++place)
+        if (!setText(e, label(place), std::to_string(prefs.getInt(keys::high(level, keys::suffix::place(place)), 0))))
+            return;
+    if (!setText(e, label(5), ":)")) return;
+    clickSound();
+    // A place never reached shows, dimmed, the result it needs.
+    static const char* const targets[] = {"75", "50", "25", "0", ":)"};
+    for (int place = 1; place <= 5; ++place) {
+        auto* text = componentOf<TextLabel>(e, label(place));
+        if (!text) return;
+        bool reached = prefs.getInt(keys::high(level, keys::suffix::placeDoneCount(place)), 0) >= 1;
+        text->color = reached ? Color{1, 1, 1, 1} : Color{1, 1, 1, 76.0f / 255.0f};
+        if (!reached) text->text = targets[place - 1];
+    }
+}
+
+void ZelHitHelper::clickSound() {
+    if (!soundIsOn(engine().prefs())) return;
+    auto* click = gameObject().get<SoundSource>();
+    if (!click) return;
+    click->volume = 0.7f;
+    click->play();
+}
+
+}  // namespace pd

@@ -1,0 +1,77 @@
+// Floating bubbles drift to their targets and grow; pattern and fixed bubbles stay as spawned.
+#include "bubble_field_fixture.h"
+
+namespace pd::testing {
+namespace {
+
+struct BubbleMotion : BubbleFieldTest {
+    GameObject& first() { return need("Bubble_0_1(Bubs)"); }
+    GameObject* firstTarget() { return targetOf("Bubble_0_1"); }
+};
+
+TEST_F(BubbleMotion, DriftsToItsTargetAndGetsANewOneInTheArrivingStep) {
+    startGame();
+    GameObject& b = first();
+    helperOf(b).speed_bubble = 0.005f;
+    GameObject* target = firstTarget();
+    ASSERT_NE(target, nullptr);
+    Vec3 goal = b.transform().position() + Vec3{1, 0, 0};
+    target->transform().setPosition(goal);
+    ObjectRef old = target;
+    int steps = 0;
+    while (helperOf(b).TargetToFloat.get() == old.get() && steps < 300) {
+        game->steps(1);
+        ++steps;
+    }
+    // 200 steps of 0.005, give or take the rounding of positions near x = 480.
+    EXPECT_NEAR(steps, 200, 2);
+    EXPECT_EQ(b.transform().position(), goal);
+    EXPECT_TRUE(old.missing());
+    ASSERT_NE(firstTarget(), nullptr);
+    EXPECT_EQ(countNamed("TargetToFloat_Bubble_0_1"), 1);
+
+    // A target lying where the bubble is: replaced in the first step that holds it.
+    ObjectRef second = firstTarget();
+    second->transform().setPosition(b.transform().position());
+    game->steps(1);
+    EXPECT_TRUE(second.missing());
+    EXPECT_EQ(countNamed("TargetToFloat_Bubble_0_1"), 1);
+    pop(b);
+    game->steps(1);
+    EXPECT_EQ(countNamed("TargetToFloat_Bubble_0_1"), 0);
+}
+
+TEST_F(BubbleMotion, FirstWaveGrowsByAQuarterOfAHundredthPerStepEvenWhenStill) {
+    startGame();
+    GameObject& b = first();
+    helperOf(b).speed_bubble = 0;
+    Vec3 at = b.transform().position();
+    float before = b.transform().localScale().y;
+    game->steps(1);
+    EXPECT_NEAR(b.transform().localScale().x - before, 0.025f, 1e-5f);
+    EXPECT_NEAR(b.transform().localScale().y - before, 0.025f, 1e-5f);
+    EXPECT_FLOAT_EQ(helperOf(b).speed_bubble_growing, 1.25f);
+    game->steps(39);
+    EXPECT_NEAR(b.transform().localScale().z - before, 1.f, 1e-4f);
+    EXPECT_EQ(b.transform().position(), at);
+}
+
+TEST_F(BubbleMotion, PatternAndFixedBubblesNeitherDriftNorGrow) {
+    startGame();
+    for (int n : {6, 12}) {
+        reachWave(n);
+        std::vector<std::pair<Vec3, Vec3>> before;
+        auto still = wave(n);
+        if (n == 12) still.erase(still.begin(), still.begin() + 9);
+        for (GameObject* b : still) before.emplace_back(b->transform().position(), b->transform().localScale());
+        game->steps(50);
+        for (size_t i = 0; i < still.size(); ++i) {
+            EXPECT_EQ(still[i]->transform().position(), before[i].first) << still[i]->name();
+            EXPECT_EQ(still[i]->transform().localScale(), before[i].second) << still[i]->name();
+            EXPECT_EQ(helperOf(*still[i]).TargetToFloat.get(), nullptr);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pd::testing

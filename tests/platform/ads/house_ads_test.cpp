@@ -1,0 +1,232 @@
+#include "platform/ads/house_ads.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources/asset_node.h"
+
+namespace pd {
+namespace {
+
+constexpr float kW = 390, kH = 844;
+
+std::vector<HouseCreative> twoCreatives() {
+    return {{"ads/day.png", "Day", "https://example.com/day"}, {"ads/night.png", "Night", "http://example.com/night"}};
+}
+
+struct HouseAdsTest : ::testing::Test {
+    HouseAdService ads{twoCreatives(), {.loadDelay = 1.0, .fillRate = 1.0, .seed = 5}};
+    std::vector<std::string> opened, logged;
+    int loaded = 0, failed = 0, leaving = 0;
+
+    void SetUp() override {
+        ads.setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+        ads.setLog([this](const std::string& line) { logged.push_back(line); });
+    }
+    std::shared_ptr<AdView> request(bool interstitial) {
+        auto ad = interstitial ? ads.createInterstitial("unit") : ads.createBanner("unit", AdSize::SmartBanner, AdPosition::Top);
+        ad->load(AdRequest{});
+        ad->onLoaded = [this] { ++loaded; };
+        ad->onFailedToLoad = [this] { ++failed; };
+        ad->onLeavingApplication = [this] { ++leaving; };
+        return ad;
+    }
+    void loadedAfter(double seconds) {
+        for (int i = 0; i < int(seconds * 10 + 0.5); ++i) ads.update(0.1);
+    }
+};
+
+TEST_F(HouseAdsTest, AnswersAfterTheLoadDelayFromUpdateOnly) {
+    auto ad = request(true);
+    ads.update(0);
+    EXPECT_FALSE(ad->isLoaded());
+    ads.update(0.99);
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_EQ(loaded, 0);
+    ads.update(0.01);
+    EXPECT_TRUE(ad->isLoaded());
+    ads.update(5);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(HouseAdsTest, FillRateDecidesDeterministicallyBySeed) {
+    auto outcomes = [](double fill, uint64_t seed) {
+        HouseAdService service(twoCreatives(), {.loadDelay = 0, .fillRate = fill, .seed = seed});
+        std::vector<std::shared_ptr<AdView>> views;
+        for (int i = 0; i < 200; ++i) {
+            views.push_back(service.createInterstitial("unit"));
+            views.back()->load(AdRequest{});
+        }
+        service.update(0);
+        std::vector<bool> r;
+        for (auto& v : views) r.push_back(v->isLoaded());
+        return r;
+    };
+    auto countFilled = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+    EXPECT_EQ(countFilled(outcomes(0.0, 3)), 0);
+    EXPECT_EQ(countFilled(outcomes(1.0, 3)), 200);
+    auto half = outcomes(0.5, 3);
+    EXPECT_EQ(half, outcomes(0.5, 3));
+    EXPECT_GT(countFilled(half), 60);
+    EXPECT_LT(countFilled(half), 140);
+}
+
+TEST_F(HouseAdsTest, AnUnfilledRequestFailsAndNeverShows) {
+    HouseAdService empty({}, {.loadDelay = 0, .fillRate = 1, .seed = 1});
+    auto ad = empty.createInterstitial("unit");
+    bool failedToLoad = false;
+    ad->onFailedToLoad = [&] { failedToLoad = true; };
+    ad->load(AdRequest{});
+    empty.update(0);
+    ad->show();
+    EXPECT_TRUE(failedToLoad);
+    EXPECT_FALSE(empty.coversScreen());
+}
+
+TEST_F(HouseAdsTest, BannerDrawsAtTheTopOnceLoadedAndShown) {
+    auto banner = request(false);
+    banner->show();
+    EXPECT_FALSE(ads.overlay(kW, kH).banner) << "a banner still loading draws nothing";
+    loadedAfter(1);
+    auto o = ads.overlay(kW, kH);
+    ASSERT_TRUE(o.banner);
+    EXPECT_FALSE(o.interstitial);
+    EXPECT_FLOAT_EQ(o.banner->rect.width, kW);
+    EXPECT_FLOAT_EQ(o.banner->rect.y + o.banner->rect.height, kH);
+    EXPECT_FALSE(ads.coversScreen()) << "a banner leaves the game its presses";
+    banner->hide();
+    EXPECT_FALSE(ads.overlay(kW, kH).banner);
+}
+
+TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilItsCloseButton) {
+    auto ad = request(true);
+    ad->show();
+    EXPECT_FALSE(ads.coversScreen()) << "not loaded yet";
+    loadedAfter(1);
+    ad->show();
+    ASSERT_TRUE(ads.coversScreen());
+    EXPECT_FALSE(ad->isLoaded()) << "an interstitial shows once";
+    auto o = ads.overlay(kW, kH).interstitial;
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->screen.contains(0, 0) && o->screen.contains(kW, kH));
+    EXPECT_TRUE(ads.press(5, 5, kW, kH)) << "presses outside the creative are swallowed";
+    EXPECT_TRUE(ads.coversScreen());
+    EXPECT_EQ(leaving, 0);
+    ScreenRect close = o->closeButton;
+    EXPECT_TRUE(ads.press(close.x + close.width / 2, close.y + close.height / 2, kW, kH));
+    EXPECT_FALSE(ads.coversScreen());
+    EXPECT_FALSE(ads.press(5, 5, kW, kH)) << "after closing, presses reach the game again";
+}
+
+TEST_F(HouseAdsTest, ClickOnACreativeLeavesTheAppThroughItsLink) {
+    auto interstitial = request(true);
+    auto banner = request(false);
+    loadedAfter(1);
+    banner->show();
+    auto b = ads.overlay(kW, kH).banner->rect;
+    EXPECT_FALSE(ads.press(kW / 2, b.y - 1, kW, kH)) << "below the banner is the game's";
+    EXPECT_TRUE(ads.press(kW / 2, b.y + b.height / 2, kW, kH));
+    interstitial->show();
+    auto c = ads.overlay(kW, kH).interstitial->creativeRect;
+    EXPECT_TRUE(ads.press(c.x + c.width / 2, c.y + c.height / 2, kW, kH));
+    EXPECT_EQ(leaving, 2);
+    ASSERT_EQ(opened.size(), 2u);
+    for (auto& url : opened) EXPECT_TRUE(url == "https://example.com/day" || url == "http://example.com/night") << url;
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(HouseAdsTest, ALinkThatIsNotHttpIsRefusedAndLoggedOnOneLine) {
+    HouseAdService bad({{"ads/day.png", "Bad", "file:///etc/passwd\nsecond line"}}, {.loadDelay = 0, .fillRate = 1, .seed = 1});
+    bad.setLinkOpener([this](const std::string& url) { opened.push_back(url); });
+    bad.setLog([this](const std::string& line) { logged.push_back(line); });
+    auto ad = bad.createInterstitial("unit");
+    ad->onLeavingApplication = [this] { ++leaving; };
+    ad->load(AdRequest{});
+    bad.update(0);
+    ad->show();
+    auto c = bad.overlay(kW, kH).interstitial->creativeRect;
+    EXPECT_TRUE(bad.press(c.x + 1, c.y + 1, kW, kH));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(leaving, 0) << "the player did not leave the app";
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].find('\n'), std::string::npos);
+    EXPECT_NE(logged[0].find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST(WebLinkTest, OnlyHttpAndHttpsLinksPass) {
+    for (const char* ok : {"http://a.example", "https://a.example/x?y=1", "HTTPS://A.EXAMPLE"}) EXPECT_TRUE(isWebLink(ok)) << ok;
+    for (const char* no : {"", "https://", "ftp://a.example", "javascript:alert(1)", "file:///etc/passwd",
+                           " https://a.example", "httpx://a.example", "-https://a.example"})
+        EXPECT_FALSE(isWebLink(no)) << no;
+}
+
+TEST_F(HouseAdsTest, DestroyedAdsRaiseNothingAndDrawNothing) {
+    auto interstitial = request(true);
+    auto banner = request(false);
+    interstitial->destroy();
+    banner->destroy();
+    loadedAfter(2);
+    banner->show();
+    interstitial->show();
+    EXPECT_EQ(loaded + failed, 0);
+    EXPECT_FALSE(interstitial->isLoaded());
+    auto o = ads.overlay(kW, kH);
+    EXPECT_FALSE(o.banner || o.interstitial);
+}
+
+TEST_F(HouseAdsTest, AnAdItsOwnerDroppedIsGone) {
+    auto ad = request(true);
+    loadedAfter(1);
+    ad->show();
+    ad.reset();
+    EXPECT_FALSE(ads.coversScreen());
+}
+
+struct CreativesFileTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "popdome_creatives_test";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "ads");
+        std::ofstream(dir / "ads" / "a.png") << "png";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& text) { std::ofstream(dir / "ads" / "creatives.json") << text; }
+};
+
+TEST_F(CreativesFileTest, TheShippedCreativesLoad) {
+    auto creatives = loadHouseCreatives(POPDOME_SOURCE_ASSETS);
+    ASSERT_FALSE(creatives.empty());
+    for (auto& c : creatives) {
+        EXPECT_TRUE(isWebLink(c.link)) << c.link;
+        EXPECT_FALSE(c.caption.empty());
+    }
+}
+
+TEST_F(CreativesFileTest, ABrokenEntryNamesItsFileLineAndField) {
+    struct Case {
+        const char* text;
+        const char* field;
+        int line;
+    };
+    for (const Case& c : {
+             Case{"{\"creatives\": [\n{\"image\": \"ads/a.png\", \"caption\": \"x\",\n \"link\": \"javascript:x\"}]}", "creatives/0/link", 3},
+             Case{"{\"creatives\": [\n{\"image\": \"ads/b.png\", \"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/image", 2},
+             Case{"{\"creatives\": [\n{\"image\": \"ads/a.png\", \"link\": \"https://a.example\"}]}", "creatives/0/caption", 2},
+         }) {
+        write(c.text);
+        try {
+            loadHouseCreatives(dir.string());
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.field, c.field);
+            EXPECT_EQ(e.line, c.line) << e.what();
+            EXPECT_NE(e.file.find("creatives.json"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pd

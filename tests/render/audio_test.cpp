@@ -1,0 +1,101 @@
+// The OpenAL sound backend: every sound the scene names has a clip of its own, clips reach the
+// device, and without a device the game stays silent and goes on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "platform/audio/openal/openal_audio.h"
+#include "platform/audio/openal/wav.h"
+#include "platform/resources/asset_node.h"
+
+namespace pd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kAssets = POPDOME_SOURCE_ASSETS;
+
+void collectClips(const nlohmann::json& j, std::set<std::string>& clips) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "SoundSource" && j.contains("clip")) clips.insert(j["clip"].get<std::string>());
+        for (auto& [k, v] : j.items()) collectClips(v, clips);
+    } else if (j.is_array()) {
+        for (auto& v : j) collectClips(v, clips);
+    }
+}
+
+// Every clip a sound source of the scene or of a template names.
+std::set<std::string> sceneClips() {
+    std::set<std::string> clips;
+    for (const char* dir : {"/scene", "/resources"})
+        for (auto& e : fs::directory_iterator(kAssets + dir))
+            if (e.path().extension() == ".json") collectClips(AssetDocument::load(e.path().string())->root, clips);
+    return clips;
+}
+
+// Each check that opens a device runs in a process of its own: OpenAL reads its configuration once.
+struct Audio : ::testing::Test {
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    static void useConfig(const std::string& text) {
+        auto path = fs::temp_directory_path() / ("popdome_alsoft_" + std::to_string(::getpid()) + ".conf");
+        std::ofstream(path) << text;
+        ::setenv("ALSOFT_CONF", path.c_str(), 1);
+        ::unsetenv("ALSOFT_DRIVERS");
+    }
+};
+
+TEST_F(Audio, EverySoundTheSceneNamesHasAShortClipOfItsOwn) {
+    std::set<std::string> wanted = sceneClips();
+    ASSERT_FALSE(wanted.empty());
+    std::set<std::vector<int16_t>> distinct;
+    for (const std::string& clip : wanted) {
+        audio::Pcm pcm;
+        std::string error;
+        ASSERT_TRUE(audio::readWav(kAssets + "/sounds/" + clip + ".wav", pcm, error)) << error;
+        double seconds = double(pcm.samples.size()) / pcm.channels / pcm.sampleRate;
+        EXPECT_GT(seconds, 0.03) << clip;
+        EXPECT_LT(seconds, 1.5) << clip;
+        distinct.insert(pcm.samples);
+    }
+    EXPECT_EQ(distinct.size(), wanted.size()) << "two sounds share one clip";
+}
+
+TEST_F(Audio, APlayedClipReachesTheDevice) {
+    auto out = fs::temp_directory_path() / ("popdome_played_" + std::to_string(::getpid()) + ".wav");
+    EXPECT_EXIT(
+        {
+            useConfig("[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + out.string() + "\n");
+            {
+                audio::OpenAlAudio a(kAssets + "/sounds");
+                if (!a.hasDevice()) std::exit(3);
+                a.play("pop", 1.0f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            audio::Pcm pcm;
+            std::string error;
+            if (!audio::readWav(out.string(), pcm, error)) std::exit(4);
+            int loudest = 0;
+            for (int16_t s : pcm.samples) loudest = std::max(loudest, std::abs(int(s)));
+            std::exit(loudest > 3000 ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Audio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
+    EXPECT_EXIT(
+        {
+            useConfig("[general]\ndrivers = nonexistent\n");
+            audio::OpenAlAudio a(kAssets + "/sounds");
+            a.play("pop", 1.0f);
+            a.play("no such clip", 1.0f);
+            std::exit(!a.hasDevice() && !a.clips().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^popdome: no audio device; the game plays silent\n$");
+}
+
+}  // namespace
+}  // namespace pd::testing

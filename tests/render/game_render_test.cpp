@@ -1,0 +1,166 @@
+// The real game rendered: the begin screen and a game in play, in portrait and in landscape,
+// checked at the screen points of named objects.
+#include <functional>
+
+#include "headless/driver.h"
+#include "render/render_fixture.h"
+
+namespace pd::testing {
+namespace {
+
+struct Screen {
+    int w, h;
+};
+const Screen kScreens[] = {{390, 844}, {844, 390}};
+
+struct GameRender : RenderTest {
+    std::unique_ptr<GameDriver> game;
+
+    void boot(Screen s, std::function<void(Prefs&)> prefs = {}) {
+        DriverOptions o;
+        o.width = s.w;
+        o.height = s.h;
+        game = std::make_unique<GameDriver>(o);
+        if (prefs) {
+            prefs(game->prefs());
+            game->restart();
+        }
+        game->wait(3);  // the begin screen has come in
+    }
+    void startGame() {
+        game->press("btStart");
+        game->wait(1);
+        game->press("btPanel");
+        game->wait(2);
+    }
+    Engine& engine() { return game->engine(); }
+    GameObject& need(const std::string& name) {
+        GameObject* o = game->find(name);
+        if (!o) throw std::runtime_error("no active object " + name);
+        return *o;
+    }
+    render::Image draw() { return RenderTest::draw(engine(), engine().width(), engine().height()); }
+    Vec3 onScreen(Vec3 world) { return screenPoint(engine(), world, engine().width(), engine().height()); }
+    // A point on an object's mesh, at fractions of its bounds in x and y (0.5, 0.5 is the middle).
+    Vec3 pointOn(GameObject& o, float u, float v) {
+        const Mesh& m = *o.get<Renderer>()->mesh;
+        Vec3 local{m.boundsMin.x + (m.boundsMax.x - m.boundsMin.x) * u, m.boundsMin.y + (m.boundsMax.y - m.boundsMin.y) * v,
+                   (m.boundsMin.z + m.boundsMax.z) * 0.5f};
+        return onScreen(o.transform().localToWorld().transformPoint(local));
+    }
+    // How much the picture around an object's screen point changes when the object is not drawn.
+    int contribution(GameObject& o, Vec3 screen, int halfWidth = 2, int halfHeight = 2) {
+        render::Image with = draw();
+        std::vector<Component*> drawn;
+        for (auto& c : o.components())
+            if ((dynamic_cast<Renderer*>(c.get()) || dynamic_cast<TextLabel*>(c.get())) && c->enabled()) drawn.push_back(c.get());
+        for (Component* c : drawn) c->setEnabled(false);
+        render::Image without = draw();
+        for (Component* c : drawn) c->setEnabled(true);
+        int most = 0;
+        for (int dy = -halfHeight; dy <= halfHeight; ++dy)
+            for (int dx = -halfWidth; dx <= halfWidth; ++dx) {
+                int x = int(screen.x) + dx, y = int(screen.y) + dy;
+                most = std::max(most, difference(with.at(x, y), without.at(x, y)));
+            }
+        return most;
+    }
+};
+
+// The face shader lightens a face toward its top: at 80% of the height a face shows about its colour.
+void expectFaceColour(const render::Image& img, Vec3 p, const Material& m, const std::string& what) {
+    render::Rgba c = img.at(int(p.x), int(p.y));
+    EXPECT_TRUE(near(c, m.color.r * 1.03f, m.color.g * 1.03f, m.color.b * 1.03f, 20)) << what << " shows " << str(c);
+}
+
+TEST_F(GameRender, TheBeginScreenShowsItsButtonsAndTitleInBothOrientations) {
+    for (Screen s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        boot(s);
+        render::Image img = draw();
+        for (const char* face : {"btStartCapture", "btLevelCapture", "btScoreCapture", "btSoundCapture"}) {
+            GameObject& o = need(face);
+            Vec3 p = pointOn(o, 0.12f, 0.8f);
+            ASSERT_GT(p.x, 0);
+            ASSERT_LT(p.x, s.w);
+            ASSERT_GT(p.y, 0);
+            ASSERT_LT(p.y, s.h);
+            expectFaceColour(img, p, *o.get<Renderer>()->material, face);
+        }
+        GameObject& title = need("txtAppName");
+        EXPECT_GT(contribution(title, onScreen(title.transform().position()), 40, 6), 150);
+    }
+}
+
+TEST_F(GameRender, AGameInPlayShowsTheFlyTheBubblesAndTheTimeInBothOrientations) {
+    for (Screen s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        boot(s);
+        startGame();
+        GameObject& body = need("flyBody");
+        EXPECT_GT(contribution(body, onScreen(body.transform().position())), 100);
+        int bubbles = 0;
+        for (GameObject* o : engine().scene().all())
+            if (o->name().find("(Bubs)") != std::string::npos && o->get<Renderer>()) {
+                ++bubbles;
+                // The film's rim, a little inside its outline.
+                Vec3 c = o->transform().position();
+                float r = o->transform().lossyScale().x * 0.5f;
+                EXPECT_GT(contribution(*o, onScreen(c + Vec3{r * 0.9f, 0, 0})), 40) << o->name();
+            }
+        EXPECT_GE(bubbles, 1);
+        GameObject& time = need("txtTime");
+        EXPECT_GT(contribution(time, onScreen(time.transform().position()), 40, 6), 150);
+    }
+}
+
+TEST_F(GameRender, AChangedLabelTextIsSeenAndAHiddenFaceIsNot) {
+    boot({390, 844});
+    startGame();
+    GameObject& score = need("txtScore");
+    Vec3 p = onScreen(score.transform().position());
+    TextLabel& label = *score.get<TextLabel>();
+    label.text = "1";
+    render::Image before = draw();
+    label.text = "888";
+    render::Image after = draw();
+    int changed = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+        for (int dx = -60; dx <= 60; ++dx)
+            changed += difference(before.at(int(p.x) + dx, int(p.y) + dy), after.at(int(p.x) + dx, int(p.y) + dy)) > 90;
+    EXPECT_GT(changed, 60);
+
+    GameObject& pause = need("btPause");
+    GameObject* face = pause.findInChildren("btPauseCapture");
+    GameObject& drawnFace = face && face->get<Renderer>() ? *face : pause;
+    Vec3 corner = pointOn(drawnFace, 0.12f, 0.8f);
+    const Material& m = *drawnFace.get<Renderer>()->material;
+    expectFaceColour(draw(), corner, m, "the pause face");
+    drawnFace.get<Renderer>()->setVisible(false);
+    render::Rgba hidden = at(draw(), corner);
+    EXPECT_FALSE(near(hidden, m.color.r, m.color.g, m.color.b, 40)) << str(hidden);
+}
+
+TEST_F(GameRender, AtNightTheBubblesGlowAndTheFlysLightsShine) {
+    boot({390, 844}, [](Prefs& p) {
+        p.setString("myLevelName", "Night");
+        p.setInt("HighDayScore1DoneCount", 1);
+    });
+    startGame();
+    GameObject& lamp = need("Fara1");
+    Vec3 p = onScreen(lamp.transform().position());
+    render::Image lit = draw();
+    for (const char* name : {"Fara1", "Fara2"}) need(name).get<Light>()->setEnabled(false);
+    render::Image dark = draw();
+    EXPECT_GT(difference(lit.at(int(p.x), int(p.y)), dark.at(int(p.x), int(p.y))), 60);
+    for (GameObject* o : engine().scene().all())
+        if (o->name().find("(Bubs)") != std::string::npos && o->get<Renderer>()) {
+            // A glowing bubble is brighter than the night water around it.
+            render::Rgba c = at(dark, onScreen(o->transform().position()));
+            render::Rgba water = at(dark, onScreen(o->transform().position() + Vec3{o->transform().lossyScale().x, 0, 0}));
+            EXPECT_GT(c.r + c.g + c.b, water.r + water.g + water.b + 60) << o->name();
+        }
+}
+
+}  // namespace
+}  // namespace pd::testing

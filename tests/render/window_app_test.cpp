@@ -1,0 +1,80 @@
+// The desktop program itself: in a window under a virtual X server, and with no display at all.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "headless/driver.h"
+#include "render/render_fixture.h"
+
+namespace pd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+Ran run(const std::string& command) {
+    Ran r{-1, ""};
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+fs::path scratch(const std::string& name) { return fs::temp_directory_path() / ("popdome_window_" + name); }
+
+fs::path script(const std::string& name, const std::string& text) {
+    fs::path p = scratch(name + ".scenario");
+    std::ofstream(p) << text;
+    return p;
+}
+
+TEST(WindowApp, WithNoDisplayItSaysSoInOneLineAndFails) {
+    Ran r = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(POPDOME_APP) + " --prefs :memory:");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("popdome: no display"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+// Under xvfb-run: the window shows the game, and a scripted press on the start button is seen.
+TEST(WindowApp, AScriptedPressOnStartIsSeenInTheWindow) {
+    if (run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string before = "wait 2\n", after = "wait 2\npress btStart\nwait 1\n";
+    auto capture = [&](const std::string& name, const std::string& text) {
+        fs::path png = scratch(name + ".png");
+        Ran r = run("xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(POPDOME_APP) +
+                    " --prefs :memory: --size 390 844 --script " + script(name, text).string() + " --capture " + png.string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        return render::readImage(png.string());
+    };
+    render::Image begin = capture("begin", before), help = capture("help", after);
+    ASSERT_EQ(begin.width, 390);
+    ASSERT_EQ(help.height, 844);
+
+    // The same presses headless tell where things are.
+    GameDriver game({});
+    std::istringstream lines(after);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("wait", 0) == 0) game.wait(std::stod(line.substr(5)));
+        else game.press(line.substr(6));
+    }
+    Camera& cam = *game.engine().mainCameraComponent();
+    GameObject* flyOnHelp = game.find("fly_body_OnHelp");
+    ASSERT_NE(flyOnHelp, nullptr);
+    Vec3 p = cam.worldToScreenPoint(flyOnHelp->transform().position(), 390, 844);
+    render::Rgba b = begin.at(int(p.x), int(p.y)), h = help.at(int(p.x), int(p.y));
+    EXPECT_GT(difference(b, h), 120) << str(b) << " then " << str(h);
+}
+
+}  // namespace
+}  // namespace pd::testing

@@ -1,0 +1,200 @@
+// The web build in a real Chromium: a phone loads the game, taps its buttons, turns, reloads,
+// goes offline, and the browser's storage keeps what the game wrote.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import {
+  LANDSCAPE, find, launchBrowser, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject,
+  waitForObject, waitForPref, waitForStart,
+} from './support.mjs';
+
+const shots = process.env.POPDOME_WEB_SHOTS || fileURLToPath(new URL('../../build/web/shots', import.meta.url));
+mkdirSync(shots, { recursive: true });
+
+let site, browser;
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// Faces of the begin screen as the renderer shades them: green start, red close.
+const startGreen = ([r, g, b]) => g > r + 40 && g > b + 40;
+const closeRed = ([r, g, b]) => r > g + 60 && r > b + 60;
+
+async function canvasPoint(page, object) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + object.screen[0], box.y + object.screen[1]];
+}
+
+async function toRunScreen(page) {
+  await tapObject(page, 'btStart');
+  await waitForPref(page, 'game_status', 's:onHelp');
+  await tapObject(page, 'btPanel');
+  await waitForPref(page, 'game_status', 's:onRun');
+}
+
+// The bubbles of the field, by position, in a stable order.
+async function bubbleField(page) {
+  const { objects } = await find(page, '(Bubs)');
+  return objects.map((o) => o.position.map((v) => Math.round(v * 100) / 100)).sort((a, b) => a[0] - b[0] || a[2] - b[2]);
+}
+
+describe('a phone', () => {
+  test('loads the game onto the begin screen, drawn at the screen\'s own pixels, with no close face', async () => {
+    const context = await phone(browser, { scale: 3 });
+    const page = await openGame(context, site.url);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    const s = await stats(page);
+    assert.equal(s.webBuild, true);
+    assert.deepEqual([s.width, s.height], [390 * 3, 844 * 3]);
+    assert.equal(await page.locator('#loading').getAttribute('class'), 'done');
+    assert.equal(await page.locator('.bar').getAttribute('aria-valuenow'), '100');
+
+    const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
+    const close = await probe(page, 'btCloseCapture');
+    assert.equal(close.visible, false, 'the web build shows no close face');
+    const image = await screenshot(page, join(shots, 'begin-portrait.png'));
+    assert.ok(shareAround(image, await canvasPoint(page, start), 3, startGreen) > 0.4, 'the start face is drawn at its screen point');
+    if (close.screen) assert.equal(shareAround(image, await canvasPoint(page, close), 3, closeRed), 0, 'no close face is drawn');
+    await context.close();
+  });
+
+  test('taps start: the help screen, then a game whose timer counts down from 0:15', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btStart');
+    await waitForPref(page, 'game_status', 's:onHelp');
+    await tapObject(page, 'btPanel');
+    await waitForPref(page, 'game_status', 's:onRun');
+    await waitForObject(page, 'txtTime', (p) => p.text === '0:15');
+    await waitForObject(page, 'txtTime', (p) => p.text === '0:14', 3000);
+    // The taps moved neither the page nor its zoom.
+    const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+    assert.deepEqual(view, [0, 0, 1]);
+    await context.close();
+  });
+
+  test('turned to landscape moves the camera to the landscape viewpoint and redraws at the new size', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    await page.setViewportSize(LANDSCAPE);
+    await waitForPref(page, 'ScreenOrientation', 's:Landscape');
+    const camera = await waitForObject(page, 'Main Camera', (p) => p.position[0] === 477);
+    assert.deepEqual(camera.position, [477, 333, 668]);
+    const s = await stats(page);
+    assert.deepEqual([s.width, s.height], [844 * 2, 390 * 2]);
+
+    const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
+    const image = await screenshot(page, join(shots, 'begin-landscape.png'));
+    assert.equal(image.width, 844 * 2);
+    assert.ok(shareAround(image, await canvasPoint(page, start), 2, startGreen) > 0.4, 'the start face is drawn at its new screen point');
+    await context.close();
+  });
+
+  test('keeps its settings and records in localStorage across a reload', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btSound');
+    await waitForPref(page, 'SoundOnOff', 's:Off');
+    await toRunScreen(page);
+    // The timer runs out: the game over writes the records.
+    await waitForPref(page, 'game_status', 's:onGameOver', 25000);
+    const records = await page.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('popdome.HighDay')));
+    assert.ok(records.length > 0, 'the game over wrote records');
+
+    await page.reload();
+    await waitForStart(page);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    for (const [key, value] of records) assert.equal(await page.evaluate((k) => localStorage.getItem(k), key), value, key);
+    assert.equal(await pref(page, 'SoundOnOff'), 's:Off');
+    const sound = await waitForObject(page, 'btSoundCapture', (p) => p.material === 'Materials/btns/mute');
+    assert.equal(sound.material, 'Materials/btns/mute', 'the game read the setting back');
+    await context.close();
+  });
+
+  test('paused, then reloaded: the pause screen rebuilds the same field of bubbles', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await toRunScreen(page);
+    await page.waitForFunction(() => window.popdome.find('(Bubs)').count > 0, null, { timeout: 10000 });
+    await tapObject(page, 'btPause');
+    await waitForPref(page, 'game_status', 's:onPause');
+    const field = await bubbleField(page);
+    assert.ok(field.length > 0);
+
+    await page.reload();
+    await waitForStart(page);
+    assert.equal(await pref(page, 'game_status'), 's:onPause');
+    await page.waitForFunction((n) => window.popdome.find('(Bubs)').count === n, field.length, { timeout: 5000 });
+    assert.deepEqual(await bubbleField(page), field);
+    await context.close();
+  });
+
+  test('plays offline once it has loaded', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await context.setOffline(true);
+    await page.reload();
+    await waitForStart(page);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    await context.close();
+  });
+});
+
+describe('the house ads', () => {
+  test('cover the game with an interstitial whose click opens its link in a new tab', async () => {
+    const context = await phone(browser);
+    await context.route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>ad</p>' }));
+    const page = await openGame(context, site.url);
+    // A game start asks for the ads; back on the begin screen the AD button shows the loaded one.
+    await toRunScreen(page);
+    await tapObject(page, 'btPause');
+    await tapObject(page, 'btBack');
+    await waitForPref(page, 'game_status', 's:onBegin');
+    await page.waitForTimeout(1200);
+    await tapObject(page, 'cubeAds');
+    await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
+    const { interstitial } = (await stats(page)).ads;
+    await screenshot(page, join(shots, 'interstitial.png'));
+
+    const box = await page.locator('#canvas').boundingBox();
+    const c = interstitial.creative;
+    const [popup] = await Promise.all([
+      context.waitForEvent('page'),
+      page.touchscreen.tap(box.x + c.x + c.width / 2, box.y + c.y + c.height / 2),
+    ]);
+    await popup.waitForLoadState();
+    assert.equal(popup.url(), interstitial.link);
+    await waitForPref(page, 'ClickedOnAds', 's:yes');
+    await context.close();
+  });
+});
+
+describe('a browser that refuses storage', () => {
+  test('still runs the game, saying so once on the console', async () => {
+    const context = await phone(browser);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('storage is disabled', 'SecurityError');
+        },
+      });
+    });
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btStart');
+    await waitForObject(page, 'btPanel', (p) => p.pressable);
+    const refusals = page.consoleLines.filter((l) => l.includes('refuses storage'));
+    assert.equal(refusals.length, 1, page.consoleLines.join('\n'));
+    await context.close();
+  });
+});
