@@ -68,15 +68,22 @@ export function startServer({ root = 'build/web/site', port = 8080, host = '127.
     }
     const ext = extname(file);
     const gzip = COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-    const data = await body(file, info, gzip);
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
-      'Content-Length': data.length,
-      'Cache-Control': 'no-cache',  // revalidate, so a new build shows on the next load
+      // Revalidated on every load, so a new build shows at once; an unchanged file costs a 304
+      // (the service worker fetches the build again right after the page did).
+      'Cache-Control': 'no-cache',
+      ETag: `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`,
       'X-Content-Type-Options': 'nosniff',
     };
-    if (gzip) headers['Content-Encoding'] = 'gzip';
     if (COMPRESSIBLE.has(ext)) headers.Vary = 'Accept-Encoding';
+    if (req.headers['if-none-match'] === headers.ETag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    const data = await body(file, info, gzip);
+    headers['Content-Length'] = data.length;
+    if (gzip) headers['Content-Encoding'] = 'gzip';
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : data);
   });

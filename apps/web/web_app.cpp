@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -24,6 +23,17 @@ EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_
 // Tells the page that the first picture is on screen (it drops the loading bar).
 EM_JS(void, announceFirstFrame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+// Browsers let sound start only from a gesture that counts as one: a finished touch, a click or
+// a key, not the touchstart that emscripten's OpenAL waits for (once). Every such gesture
+// resumes the sound if the browser has held it back or suspended it since.
+EM_JS(void, resumeSoundOnGestures, (), {
+    var resume = function() {
+        var ctx = (typeof AL !== "undefined" && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+        if (ctx && ctx.state === "suspended") ctx.resume();
+    };
+    ["touchend", "pointerup", "click", "keydown"].forEach(function(type) { document.addEventListener(type, resume, true); });
 });
 
 std::string lastGlfwError;
@@ -121,6 +131,7 @@ WebApp::WebApp() {
     engine_ = game::start(std::move(cfg));
     renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath});
     listen(*this);
+    resumeSoundOnGestures();
 }
 
 WebApp::~WebApp() {

@@ -68,4 +68,7 @@ private:
     uint64_t measured_ = 0;
 };
 
+// The running game, for the page's probes; null until it has started.
+extern WebApp* runningApp;
+
 }  // namespace pd::web

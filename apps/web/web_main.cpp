@@ -6,10 +6,7 @@
 
 #include "web/web_app.h"
 
-namespace pd::web {
-// The running game, for the page's probes; null until it has started.
-WebApp* runningApp = nullptr;
-}  // namespace pd::web
+pd::web::WebApp* pd::web::runningApp = nullptr;
 
 namespace {
 

@@ -9,10 +9,6 @@
 #include "platform/ads/house_ads.h"
 #include "web/web_app.h"
 
-namespace pd::web {
-extern WebApp* runningApp;
-}  // namespace pd::web
-
 namespace {
 
 using nlohmann::json;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kWidth = 390, kHeight = 844;
-#define SAMPLES 1
 
 pd::render::OffscreenContext* context() {
     static std::unique_ptr<pd::render::OffscreenContext> c = [] {
@@ -58,7 +57,7 @@ void report(benchmark::State& state, const pd::render::GlRenderer& r, const BigW
 void BM_GameFrame(benchmark::State& state) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
     BigWave wave(int(state.range(0)));
-    pd::render::RenderTarget target(kWidth, kHeight, SAMPLES);
+    pd::render::RenderTarget target(kWidth, kHeight, int(state.range(1)));
     pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, ""});
     renderer.draw(wave.game.engine(), kWidth, kHeight);
     glFinish();
@@ -73,7 +72,7 @@ void BM_GameFrame(benchmark::State& state) {
 void BM_DrawOnly(benchmark::State& state) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
     BigWave wave(int(state.range(0)));
-    pd::render::RenderTarget target(kWidth, kHeight, SAMPLES);
+    pd::render::RenderTarget target(kWidth, kHeight, int(state.range(1)));
     pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, ""});
     renderer.draw(wave.game.engine(), kWidth, kHeight);
     glFinish();
@@ -85,31 +84,16 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 // Mesa's software renderer draws on worker threads: the process CPU time is the honest figure.
-BENCHMARK(BM_GameFrame)->Arg(3)->Arg(40)->Arg(120)->Arg(400)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_DrawOnly)->Arg(3)->Arg(40)->Arg(120)->Arg(400)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Arguments: the wave size, and the samples per pixel (the window asks for 4).
+void waves(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"wave", "samples"});
+    for (int samples : {1, 4})
+        for (int wave : {3, 40, 120, 400}) b->Args({wave, samples});
+    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+BENCHMARK(BM_GameFrame)->Apply(waves);
+BENCHMARK(BM_DrawOnly)->Apply(waves);
 
 }  // namespace
 
 BENCHMARK_MAIN();
-namespace {
-void BM_Experiment(benchmark::State& state) {
-    if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
-    BigWave wave(3);
-    int mode = int(state.range(0));
-    for (pd::GameObject* o : wave.game.engine().scene().all()) {
-        auto* r = o->get<pd::Renderer>();
-        if (!r) continue;
-        bool keep = (mode == 1 && o->name() == "btPanel") || mode == 3 || (mode == 2 && o->name() == "nothing");
-        if (!keep) r->setVisible(false);
-        if (mode == 4 && o->name() == "btPanel") r->setVisible(false);
-    }
-    pd::render::RenderTarget target(kWidth, kHeight, SAMPLES);
-    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, ""});
-    for (auto _ : state) {
-        renderer.draw(wave.game.engine(), kWidth, kHeight);
-        glFinish();
-    }
-    report(state, renderer, wave);
-}
-BENCHMARK(BM_Experiment)->DenseRange(1, 4)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-}

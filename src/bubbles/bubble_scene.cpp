@@ -7,7 +7,8 @@ namespace pd::bubbles {
 
 std::string withoutBubs(std::string name) {
     const std::string marker = kBubsMarker;
-    for (size_t at = name.find(marker); at != std::string::npos; at = name.find(marker, at)) name.erase(at, marker.size());
+    for (size_t at = name.find(marker); at != std::string::npos; at = name.find(marker, at))
+        name.erase(at, marker.size());
     return name;
 }
 

@@ -187,7 +187,10 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, names::bulk1);
     if (other.gameObject().name() != names::buratos) return;
     prefs.setInt(keys::count_bubble, prefs.getInt(keys::count_bubble, 0) + 1);
-    TargetToFloat = e.scene().find(ownTargetName());
+    // The target it holds, when it holds one: a target it reached in this very step is doomed
+    // but still carries the name, and the lookup would find it instead of the new one.
+    GameObject* held = TargetToFloat.get();
+    TargetToFloat = held && !held->destroyed() ? held : e.scene().find(ownTargetName());
     e.destroy(gameObject());
     if (GameObject* target = TargetToFloat.get()) e.destroy(*target);
     if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();

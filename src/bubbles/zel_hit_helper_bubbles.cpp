@@ -53,13 +53,17 @@ void ZelHitHelper::savePauseSnapshot() {
     if (!SpherePound) SpherePound = e.scene().find(names::SpherePound);
     Vec3 centre = SpherePound ? SpherePound->transform().position() : Vec3{};
     std::vector<snapshot::BubbleRecord> records;
+    const GameObject* last = nullptr;
     for (GameObject* o : e.scene().all()) {
         // A bubble popped earlier in this frame is counted already and must not come back.
         if (o->destroyed() || !contains(o->name(), kBubsMarker)) continue;
         Vec3 p = o->transform().position();
         records.push_back({distance(p, centre), o->transform().localScale().y, p});
-        prefs.setString(keys::sostoyanie_figure_bubbles, contains(o->name(), kFigureMarker) ? values::yes : values::no);
+        last = o;
     }
+    // The last bubble scanned tells the kind of wave; with none the key keeps what it held.
+    if (last)
+        prefs.setString(keys::sostoyanie_figure_bubbles, contains(last->name(), kFigureMarker) ? values::yes : values::no);
     prefs.setString(keys::sostoyanie_bubs_arr, snapshot::formatSnapshot(records));
 }
 

@@ -10,6 +10,8 @@ namespace pd {
 namespace {
 
 constexpr float kPushImpulse = 60;
+// Markers closer than this across give no direction worth the name.
+constexpr float kMinMarkerSpread = 1e-4f;
 constexpr float kWingBeatSeconds = 0.5f;
 constexpr float kThrustVolume = 0.7f;
 constexpr float kNightHeadlightIntensity = 200;
@@ -113,7 +115,7 @@ void ZelHitHelper::fixedUpdate() {
     Vec3 d{torus.x - cone.x, 0, torus.z - cone.z};
     float length = d.length();
     auto* body = Capsule->get<RigidBody>();
-    if (length <= 0 || !body) return;
+    if (length < kMinMarkerSpread || !body) return;
     body->addImpulse(d * (kPushImpulse / length));
     zaschelka_inpulse_capsule = false;
 }

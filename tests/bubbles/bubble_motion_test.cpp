@@ -41,6 +41,18 @@ TEST_F(BubbleMotion, DriftsToItsTargetAndGetsANewOneInTheArrivingStep) {
     EXPECT_EQ(countNamed("TargetToFloat_Bubble_0_1"), 0);
 }
 
+TEST_F(BubbleMotion, APopRightAfterAnArrivalLeavesNoTargetBehind) {
+    startGame();
+    GameObject& b = first();
+    // Two steps in one frame: it reaches its first target, on the fly's body, and is popped in
+    // the first; it reaches any target in one step, so it would arrive again in the second.
+    helperOf(b).speed_bubble = 1000;
+    firstTarget()->transform().setPosition(need("buratos").transform().position());
+    game->frames(1, 0.04);
+    EXPECT_EQ(find("Bubble_0_1(Bubs)"), nullptr);
+    EXPECT_EQ(countNamed("TargetToFloat_Bubble_0_1"), 0);
+}
+
 TEST_F(BubbleMotion, FirstWaveGrowsByAQuarterOfAHundredthPerStepEvenWhenStill) {
     startGame();
     GameObject& b = first();

@@ -72,6 +72,21 @@ TEST_F(PauseRestore, TheSnapshotOfAKnownField) {
     EXPECT_EQ(prefs().getString(keys::paused, ""), "true");
 }
 
+TEST_F(PauseRestore, ABubblePoppedInThePausesFrameStaysPopped) {
+    startGame();
+    Vec3 pause = game->screenPointOf(need("btPause"));
+    ObjectRef popped = &need("Bubble_0_1(Bubs)");
+    popped->transform().setPosition(need("buratos").transform().position());
+    game->engine().queuePress(pause.x, pause.y);
+    game->steps(1);
+    EXPECT_TRUE(popped.missing());
+    ASSERT_EQ(prefs().getString(keys::paused, ""), "true");
+    EXPECT_EQ(pd::snapshot::parseSnapshot(snapshot()).size(), 3u);
+    game->restart();
+    game->wait(1);
+    expectRestored(2);
+}
+
 TEST_F(PauseRestore, AScatterWaveWithTwoPoppedComesBackFloating) {
     startGame();
     reachWave(5);

@@ -49,6 +49,16 @@ TEST_F(FlyControlTest, APushWaitsWhileAMarkerIsMissing) {
     EXPECT_TRUE(panel().zaschelka_inpulse_capsule);
 }
 
+TEST_F(FlyControlTest, MarkersOneAboveTheOtherGiveNoDirectionSoNoPush) {
+    startGameWithCapsuleAt({4, 5, -4});
+    Transform& torus = at("Torus");
+    torus.setLocalPosition(at("Cone").localPosition() + Vec3{0, 2, 0});
+    game->press("btPanel");
+    game->steps(3);
+    EXPECT_EQ(capsuleBody().velocity, Vec3{});
+    EXPECT_TRUE(panel().zaschelka_inpulse_capsule);
+}
+
 TEST_F(FlyControlTest, TheFirstTouchOfAGamePushesOnceThePanelIsBack) {
     game->wait(3);  // the capsule has settled on the water
     game->press("btStart");

@@ -235,3 +235,41 @@ TEST(RandomTest, RangesIncludeBothEnds) {
 
 }  // namespace
 }  // namespace pd
+
+namespace pd {
+namespace {
+
+TEST(CameraRay, LandsOnTheObjectUnderAScreenPointInTheGamePose) {
+    auto engine = testing::emptyEngine();
+    auto& cam = engine->scene().create("Main Camera");
+    cam.setTag(tags::kMainCamera);
+    cam.transform().setPosition({477, 333, 668});
+    cam.transform().setRotation(Quat::euler(90, 0, 0));
+    Camera& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = 16;
+    auto& right = engine->scene().create("right");
+    right.transform().setPosition({497, 100, 668});
+    right.addComponent<BoxCollider>().size = {4, 1, 4};
+    auto& top = engine->scene().create("top");
+    top.transform().setPosition({477, 100, 688});
+    top.addComponent<BoxCollider>().size = {4, 1, 4};
+    for (auto [w, h] : {std::pair{390, 844}, std::pair{844, 390}}) {
+        engine->setScreenSize(w, h);
+        // Not mirrored: +x is to the right of the screen, +z toward its top.
+        Vec3 r = camera.worldToScreenPoint(right.transform().position(), float(w), float(h));
+        Vec3 t = camera.worldToScreenPoint(top.transform().position(), float(w), float(h));
+        EXPECT_GT(r.x, w / 2.f);
+        EXPECT_NEAR(r.y, h / 2.f, 0.5f);
+        EXPECT_GT(t.y, h / 2.f);
+        EXPECT_NEAR(t.x, w / 2.f, 0.5f);
+        auto hitR = engine->physics().raycast(engine->screenRay(r.x, r.y));
+        auto hitT = engine->physics().raycast(engine->screenRay(t.x, t.y));
+        ASSERT_TRUE(hitR && hitT);
+        EXPECT_EQ(hitR->object, &right);
+        EXPECT_EQ(hitT->object, &top);
+        EXPECT_FALSE(engine->physics().raycast(engine->screenRay(2, 2)));
+    }
+}
+
+}  // namespace
+}  // namespace pd

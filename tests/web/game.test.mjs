@@ -81,6 +81,20 @@ describe('a phone', () => {
     await context.close();
   });
 
+  test('starts its sound again with a touch whenever the browser holds it back', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    const sound = () => page.evaluate(() => AL.currentCtx.audioCtx.state);
+    await tapObject(page, 'btStart');
+    await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+    assert.equal(await sound(), 'suspended');
+    const box = await page.locator('#canvas').boundingBox();
+    await page.touchscreen.tap(box.x + 10, box.y + box.height - 10);
+    await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => navigator.userActivation.hasBeenActive), true);
+    await context.close();
+  });
+
   test('turned to landscape moves the camera to the landscape viewpoint and redraws at the new size', async () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);
@@ -91,6 +105,11 @@ describe('a phone', () => {
     assert.deepEqual(camera.position, [477, 333, 668]);
     const s = await stats(page);
     assert.deepEqual([s.width, s.height], [844 * 2, 390 * 2]);
+    // A phone's layout may settle a while after the turn, with no event of its own.
+    await page.evaluate(() => { document.getElementById('stage').style.bottom = '40px'; });
+    await page.waitForFunction(() => window.popdome.stats().height === (390 - 40) * 2, null, { timeout: 5000 });
+    await page.evaluate(() => { document.getElementById('stage').style.bottom = ''; });
+    await page.waitForFunction(() => window.popdome.stats().height === 390 * 2, null, { timeout: 5000 });
 
     const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
     const image = await screenshot(page, join(shots, 'begin-landscape.png'));
@@ -176,6 +195,58 @@ describe('the house ads', () => {
     await popup.waitForLoadState();
     assert.equal(popup.url(), interstitial.link);
     await waitForPref(page, 'ClickedOnAds', 's:yes');
+    await context.close();
+  });
+});
+
+describe('the page', () => {
+  test('can be added to a home screen: a manifest with its icons, served with the build', async () => {
+    const context = await phone(browser);
+    const page = await context.newPage();
+    await page.goto(site.url);
+    const href = await page.locator('link[rel=manifest]').getAttribute('href');
+    const manifest = await (await page.request.get(new URL(href, site.url).href)).json();
+    assert.equal(manifest.name, 'Pop Dome');
+    assert.equal(manifest.display, 'fullscreen');
+    const sizes = new Set();
+    for (const icon of manifest.icons) {
+      const response = await page.request.get(new URL(icon.src, site.url).href);
+      assert.equal(response.status(), 200, icon.src);
+      const png = await response.body();
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+      sizes.add(icon.sizes);
+    }
+    assert.ok(sizes.has('192x192') && sizes.has('512x512'));
+    await context.close();
+  });
+});
+
+describe('a failed download', () => {
+  test('says why in place of the loading bar', async () => {
+    const context = await phone(browser);
+    await context.route('**/popdome.data', (route) => route.fulfill({ status: 404, body: 'gone' }));
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await page.waitForSelector('#loading.failed');
+    assert.match(await page.locator('#status').textContent(), /cannot start: .*popdome\.data: 404/);
+    await context.close();
+  });
+});
+
+describe('a damaged store', () => {
+  test('is read around: entries that do not decode are left out and written afresh', async () => {
+    const context = await phone(browser);
+    await context.addInitScript(() => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', 'yes');
+      for (const [k, v] of [['SoundOnOff', 'Off'], ['myLevelName', 'x:Night'], ['bubbles_are_present', 'i:12abc'],
+        ['bug_x', 'f:nan'], ['paused', 's']]) localStorage.setItem('popdome.' + k, v);
+    });
+    const page = await openGame(context, site.url);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    assert.equal(await pref(page, 'SoundOnOff'), 's:On');
+    assert.equal(await pref(page, 'myLevelName'), 's:Day');
     await context.close();
   });
 });

@@ -1,6 +1,7 @@
 #include "platform/ads/house_ads.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -186,7 +187,7 @@ TEST_F(HouseAdsTest, AnAdItsOwnerDroppedIsGone) {
 }
 
 struct CreativesFileTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "popdome_creatives_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("popdome_creatives_test_" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "ads");

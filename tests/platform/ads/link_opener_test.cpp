@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A stand-in xdg-open on PATH writes how many arguments it got and the first one.
 struct LinkOpenerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / "popdome_link_opener_test";
+    fs::path dir = fs::temp_directory_path() / ("popdome_link_opener_test_" + std::to_string(::getpid()));
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
     void SetUp() override {

@@ -132,19 +132,24 @@ void main() {
     vec2 q = p * 0.16;
     float c1 = sin(q.x * 1.7 + uTime * 0.8 + sin(q.y * 1.3 + uTime * 0.5) * 1.5);
     float c2 = sin(q.y * 1.9 - uTime * 0.7 + sin(q.x * 1.1 - uTime * 0.6) * 1.5);
-    float caustic = pow(1.0 - abs(c1 + c2) * 0.5, 5.0);
+    float web = 1.0 - abs(c1 + c2) * 0.5;
+    float caustic = web * web * web * web * web;
     vec3 R = reflect(-V, N);
-    vec3 sky = mix(uSky * 1.4 + vec3(0.03), uSunColor, pow(max(dot(R, -uSunDir), 0.0), 6.0) * 0.5);
-    float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(N, V), 0.0), 3.0);
+    float toSun = max(dot(R, -uSunDir), 0.0);
+    toSun *= toSun * toSun;
+    vec3 sky = mix(uSky * 1.4 + vec3(0.03), uSunColor, toSun * toSun * 0.5);
+    float grazing = 1.0 - max(dot(N, V), 0.0);
+    float fresnel = 0.08 + 0.6 * grazing * grazing * grazing;
     // Sparkles: points of sun that twinkle on the bright lines, one chance per small cell.
     vec2 cell = floor(p * 0.9);
     float h = fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
     vec2 spot = vec2(fract(h * 13.7), fract(h * 71.3)) * 0.6 + 0.2;
     float d = length(fract(p * 0.9) - spot);
     float twinkle = max(sin(uTime * (2.0 + 3.0 * h) + h * 40.0), 0.0);
-    float glint = smoothstep(0.22, 0.0, d) * twinkle * twinkle * step(0.55, h) * caustic * 1.6
-                * (0.4 + 0.6 * pow(max(dot(N, normalize(-uSunDir + V)), 0.0), 4.0));
-    vec3 rgb = c.rgb * (diffuse * (0.88 + 0.32 * caustic) + 0.35 * caustic) + sky * fresnel + specular * 0.4
+    float facing = max(dot(N, normalize(-uSunDir + V)), 0.0);
+    facing *= facing;
+    float glint = smoothstep(0.22, 0.0, d) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
+    vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4
              + uSunColor * glint + uEmission.rgb;
     emit(rgb, c.a);
 }
