@@ -69,15 +69,24 @@ describe('a phone', () => {
   test('taps start: the help screen, then a game whose timer counts down from 0:15', async () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);
-    await tapObject(page, 'btStart');
-    await waitForPref(page, 'game_status', 's:onHelp');
-    await tapObject(page, 'btPanel');
-    await waitForPref(page, 'game_status', 's:onRun');
+    await toRunScreen(page);
     await waitForObject(page, 'txtTime', (p) => p.text === '0:15');
     await waitForObject(page, 'txtTime', (p) => p.text === '0:14', 3000);
     // The taps moved neither the page nor its zoom.
     const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
     assert.deepEqual(view, [0, 0, 1]);
+    await context.close();
+  });
+
+  test('stays in the game when the close button is pressed: a page has nothing to quit to', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btClose');
+    const before = (await stats(page)).gameTime;
+    await page.waitForTimeout(500);
+    const after = await stats(page);
+    assert.ok(after.running && after.gameTime > before, 'frames go on');
+    assert.equal(await pref(page, 'game_status'), 's:onBegin');
     await context.close();
   });
 

@@ -97,7 +97,6 @@ private:
     std::function<double()> clock_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invoke> invokes_;
-    RoutineState* current_ = nullptr;
 };
 
 }  // namespace pd
