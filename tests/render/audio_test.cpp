@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/audio/openal/wav.h"
@@ -40,10 +41,10 @@ std::set<std::string> sceneClips() {
 // Each check that opens a device runs in a process of its own: OpenAL reads its configuration once.
 struct Audio : ::testing::Test {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    static fs::path config() { return fs::temp_directory_path() / ("popdome_alsoft_" + std::to_string(::getpid()) + ".conf"); }
     static void useConfig(const std::string& text) {
-        auto path = fs::temp_directory_path() / ("popdome_alsoft_" + std::to_string(::getpid()) + ".conf");
-        std::ofstream(path) << text;
-        ::setenv("ALSOFT_CONF", path.c_str(), 1);
+        std::ofstream(config()) << text;
+        ::setenv("ALSOFT_CONF", config().c_str(), 1);
         ::unsetenv("ALSOFT_DRIVERS");
     }
 };
@@ -77,7 +78,10 @@ TEST_F(Audio, APlayedClipReachesTheDevice) {
             }
             audio::Pcm pcm;
             std::string error;
-            if (!audio::readWav(out.string(), pcm, error)) std::exit(4);
+            bool read = audio::readWav(out.string(), pcm, error);
+            fs::remove(out);
+            fs::remove(config());
+            if (!read) std::exit(4);
             int loudest = 0;
             for (int16_t s : pcm.samples) loudest = std::max(loudest, std::abs(int(s)));
             std::exit(loudest > 3000 ? 0 : 5);
@@ -90,6 +94,7 @@ TEST_F(Audio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
         {
             useConfig("[general]\ndrivers = nonexistent\n");
             audio::OpenAlAudio a(kAssets + "/sounds");
+            fs::remove(config());
             a.play("pop", 1.0f);
             a.play("no such clip", 1.0f);
             std::exit(!a.hasDevice() && !a.clips().empty() ? 0 : 1);

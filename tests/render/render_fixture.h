@@ -14,12 +14,14 @@
 namespace pd::testing {
 
 struct RenderTest : ::testing::Test {
-    static inline std::unique_ptr<render::OffscreenContext> context;
+    // Made once and kept to the end: Mesa unloads its driver when the display closes, and the
+    // leak checker would then blame the driver's own lasting allocations on an unknown module.
+    static inline render::OffscreenContext* context = nullptr;
     std::unique_ptr<render::GlRenderer> renderer;
 
     static void SetUpTestSuite() {
         std::string error;
-        if (!context) context = render::OffscreenContext::create(error);
+        if (!context) context = render::OffscreenContext::create(error).release();
         if (!context) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
     }
     void SetUp() override {

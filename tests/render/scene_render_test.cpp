@@ -1,6 +1,7 @@
 // The renderer on scenes built in code: where things land on screen, what is drawn and what not.
 #include <deque>
 #include <filesystem>
+#include <unistd.h>
 
 #include "render/render_fixture.h"
 
@@ -246,7 +247,7 @@ TEST_F(SceneRender, AFacesCaptionIsWrittenOnIt) {
 }
 
 TEST_F(SceneRender, MaterialTexturesAreReadFromTheAssets) {
-    auto dir = std::filesystem::temp_directory_path() / "popdome_render_texture";
+    auto dir = std::filesystem::temp_directory_path() / ("popdome_render_texture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     render::Image green{2, 2, std::vector<uint8_t>(16, 0)};
     for (int i = 0; i < 4; ++i) green.pixels[i * 4 + 1] = green.pixels[i * 4 + 3] = 255;
@@ -258,6 +259,7 @@ TEST_F(SceneRender, MaterialTexturesAreReadFromTheAssets) {
     m.texture = "green.png";
     s.add("picture", {0, 0, 0}, s.mesh(meshes::quad(20, 20)), &m);
     EXPECT_TRUE(near(at(draw(*s.engine, 400, 400), screenPoint(*s.engine, {0, 0, 0}, 400, 400)), 0, 1, 0));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/engine/engine.h"
 #include "platform/ads/house_ads.h"
+#include "platform/engine/engine.h"
 #include "platform/render/gl/ad_overlay.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/gl.h"

@@ -171,9 +171,12 @@ void main() {
     float rimStrength = max(uRim.a, 0.25);
     vec3 rimColor = mix(uRim.rgb, film, 0.4);
     float shine = clamp(max(specular.r, max(specular.g, specular.b)), 0.0, 1.0);
-    float alpha = clamp(c.a + rimAmount * rimStrength + shine, 0.0, 1.0);
+    // A faint dark line just inside the rim outlines the film against bright water.
+    float g = 1.0 - ndv;
+    float line = smoothstep(0.45, 0.62, g) * (1.0 - smoothstep(0.7, 0.85, g)) * 0.22;
+    float alpha = clamp(c.a + rimAmount * rimStrength + shine + line, 0.0, 1.0);
     vec3 rgb = c.rgb * c.a * diffuse + rimColor * rimAmount * rimStrength + film * rimAmount * 0.15 + specular
-             + uEmission.rgb * c.a;
+             + uEmission.rgb * c.a + uRim.rgb * line * 0.15;
     fragColor = vec4(rgb, alpha);
 }
 )";
