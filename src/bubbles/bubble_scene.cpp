@@ -2,6 +2,7 @@
 
 #include "bubbles/zel_level_setting.h"
 #include "state/keys.h"
+#include "state/sound_setting.h"
 
 namespace pd::bubbles {
 
@@ -15,12 +16,8 @@ std::string withoutBubs(std::string name) {
 std::string targetNameOf(const std::string& bubbleName) { return kTargetPrefix + withoutBubs(bubbleName); }
 
 void playSound(Engine& engine, const char* object) {
-    if (engine.prefs().getString(keys::SoundOnOff, values::On) != values::On) return;
     GameObject* o = engine.scene().find(object);
-    SoundSource* sound = o ? o->get<SoundSource>() : nullptr;
-    if (!sound) return;
-    sound->volume = 0.7f;
-    sound->play();
+    playGameSound(engine.prefs(), o ? o->get<SoundSource>() : nullptr);
 }
 
 void setLabelText(Engine& engine, const char* label, const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/sound_setting.h"
 
 namespace pd {
 
@@ -13,7 +14,6 @@ constexpr float kPushImpulse = 60;
 // Markers closer than this across give no direction worth the name.
 constexpr float kMinMarkerSpread = 1e-4f;
 constexpr float kWingBeatSeconds = 0.5f;
-constexpr float kThrustVolume = 0.7f;
 constexpr float kNightHeadlightIntensity = 200;
 constexpr float kStartHeight = 10;
 constexpr float kWiggleDegrees = 45;
@@ -88,12 +88,8 @@ void ZelHitHelper::fly_impulsing() {
     zaschelka_inpulse_capsule = true;
     myRotateWing.clear();
     myRotateWing = startRoutine(RotateWing(kWingBeatSeconds));
-    if (engine().prefs().getString(keys::SoundOnOff, values::On) != values::On) return;
-    if (GameObject* gas = scene.find("gas"))
-        if (auto* s = gas->get<SoundSource>()) {
-            s->volume = kThrustVolume;
-            s->play();
-        }
+    GameObject* gas = scene.find("gas");
+    playGameSound(engine().prefs(), gas ? gas->get<SoundSource>() : nullptr);
 }
 
 void ZelHitHelper::fixedUpdate() {

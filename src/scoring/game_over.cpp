@@ -3,6 +3,7 @@
 #include "scoring/scene_parts.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/sound_setting.h"
 
 namespace pd {
 
@@ -98,11 +99,7 @@ void ZelHitHelper::newEndingGame() {
         prefs.setInt(keys::time_for_play, kGameLength);  // the seconds earned in this game are dropped
         myClearEnabledObjects();
         myScreenManager(screens::onGameOver);
-        if (prefs.getString(keys::SoundOnOff, values::On) == values::On) {
-            SoundSource& sound = soundOf(e, "bubls_come");
-            sound.volume = 0.7f;
-            sound.play();
-        }
+        if (soundIsOn(prefs)) playGameSound(prefs, &soundOf(e, "bubls_come"));
     } catch (const MissingPart&) {
     }
 }

@@ -35,8 +35,6 @@ bool setHandlerEnabled(Engine& engine, const std::string& button, bool enabled) 
     return true;
 }
 
-bool soundIsOn(Prefs& prefs) { return prefs.getString(keys::SoundOnOff, values::On) == values::On; }
-
 const char* soundFace(Prefs& prefs) { return soundIsOn(prefs) ? faces::sound : faces::mute; }
 
 }  // namespace pd

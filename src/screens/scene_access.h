@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "state/sound_setting.h"
 
 namespace pd {
 
@@ -19,8 +20,6 @@ bool setText(Engine& engine, const std::string& label, const std::string& text);
 bool setRendererVisible(Engine& engine, const std::string& name, bool visible);
 // Enables or disables the press handler (the ZelHitHelper) of a button.
 bool setHandlerEnabled(Engine& engine, const std::string& button, bool enabled);
-// "On" unless the player turned sound off.
-bool soundIsOn(Prefs& prefs);
 // The face material of the sound button for the current setting.
 const char* soundFace(Prefs& prefs);
 

@@ -174,11 +174,7 @@ Routine ZelHitHelper::DelayOnBtPanelHitEnabled(float myTime) {
 }
 
 void ZelHitHelper::playMySound() {
-    if (!soundIsOn(engine().prefs())) return;
-    auto* title = componentOf<SoundSource>(engine(), "onBeginBub");
-    if (!title) return;
-    title->volume = 0.7f;
-    title->play();
+    playGameSound(engine().prefs(), componentOf<SoundSource>(engine(), "onBeginBub"));
 }
 
 }  // namespace pd

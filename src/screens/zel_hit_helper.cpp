@@ -221,11 +221,7 @@ void ZelHitHelper::fillHighScoreTable() {
 }
 
 void ZelHitHelper::clickSound() {
-    if (!soundIsOn(engine().prefs())) return;
-    auto* click = gameObject().get<SoundSource>();
-    if (!click) return;
-    click->volume = 0.7f;
-    click->play();
+    playGameSound(engine().prefs(), gameObject().get<SoundSource>());
 }
 
 }  // namespace pd
