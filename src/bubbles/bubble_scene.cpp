@@ -35,9 +35,5 @@ std::string bubbleTemplate(Engine& engine, const std::string& requested) {
     return night ? values::Bubble_Night : values::Bubble;
 }
 
-ZelLevelSetting* levelSetting(Engine& engine) {
-    GameObject* camera = engine.mainCamera();
-    return camera ? camera->get<ZelLevelSetting>() : nullptr;
-}
 
 }  // namespace pd::bubbles

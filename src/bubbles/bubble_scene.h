@@ -22,7 +22,6 @@ inline constexpr const char* txtBalls = "txtBalls";
 inline constexpr const char* txtScore = "txtScore";
 inline constexpr const char* txtTime = "txtTime";
 inline constexpr const char* txtPlusOne = "txt+1";
-inline constexpr const char* cubeAds = "cubeAds";
 inline constexpr const char* btPanel = "btPanel";
 inline constexpr const char* directionalLight = "Directional Light";
 inline constexpr const char* txtAdsInfo = "txtAdsInfo";
@@ -50,6 +49,5 @@ void fireTrigger(GameObject* o, const char* trigger);
 // The template named `requested`, or the current level's when no template has that name: a
 // damaged store must not stop the field from spawning.
 std::string bubbleTemplate(Engine& engine, const std::string& requested);
-ZelLevelSetting* levelSetting(Engine& engine);
 
 }  // namespace pd::bubbles

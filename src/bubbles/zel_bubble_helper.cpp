@@ -95,7 +95,7 @@ void ZelBubbleHelper::addBubble(int bubbles) {
     Engine& e = engine();
     GameObject* body = e.scene().find(names::buratos);
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
-    if (ZelLevelSetting* level = levelSetting(e)) level->SetBuratosCollider();
+    if (ZelLevelSetting* level = mainCameraLevelSetting(e)) level->SetBuratosCollider();
     SpherePound = e.scene().find(names::SpherePound);
     playSound(e, names::bubls_come);
     Vec3 centre = positionOf(SpherePound);
@@ -214,8 +214,7 @@ void ZelBubbleHelper::clearWave() {
     fireTrigger(txtBalls.get(), level_done);
     if (prefs.getInt(keys::bubbles_are_present, 0) != kBannerWave) return;
     if (prefs.getString(keys::ScreenOrientation, values::Landscape) == values::Landscape) return;
-    GameObject* ads = e.scene().find(names::cubeAds);
-    if (ZelAdsHelper* wrapper = ads ? ads->get<ZelAdsHelper>() : nullptr) wrapper->bannerShow();
+    if (ZelAdsHelper* wrapper = adsWrapperOf(e)) wrapper->bannerShow();
 }
 
 void ZelBubbleHelper::markHundredthPop() {

@@ -5,6 +5,11 @@
 
 namespace pd {
 
+ZelLevelSetting* mainCameraLevelSetting(Engine& engine) {
+    GameObject* camera = engine.mainCamera();
+    return camera ? camera->get<ZelLevelSetting>() : nullptr;
+}
+
 using namespace bubbles;
 
 namespace {

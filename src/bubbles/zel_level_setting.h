@@ -26,4 +26,7 @@ private:
     Routine DelayBuratosColliderEnable();
 };
 
+// The level setting lives on the main camera; nullptr when either is missing.
+ZelLevelSetting* mainCameraLevelSetting(Engine& engine);
+
 }  // namespace pd

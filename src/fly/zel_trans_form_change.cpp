@@ -13,10 +13,6 @@ constexpr int kBannerWave = 10;
 const Vec3 kLandscapeCamera{477, 333, 668};
 const Vec3 kPortraitCamera{480, 333, 668};
 
-ZelAdsHelper* adWrapper(Engine& engine) {
-    GameObject* o = engine.scene().find("cubeAds");
-    return o ? o->get<ZelAdsHelper>() : nullptr;
-}
 
 }  // namespace
 
@@ -37,14 +33,14 @@ void ZelTransFormChange::update() {
     if (m == old_matrix) return;
     old_matrix = m;
     if (!applyOrientation()) return;
-    if (ZelAdsHelper* ads = adWrapper(engine())) ads->bannerHide();
+    if (ZelAdsHelper* ads = adsWrapperOf(engine())) ads->bannerHide();
 }
 
 void ZelTransFormChange::ForceCheckRotation() {
     applyOrientation();
     Prefs& prefs = engine().prefs();
     if (prefs.getInt(keys::bubbles_are_present, 0) < kBannerWave) return;
-    ZelAdsHelper* ads = adWrapper(engine());
+    ZelAdsHelper* ads = adsWrapperOf(engine());
     if (!ads) return;
     if (prefs.getString(keys::ScreenOrientation, values::Landscape) == values::Landscape) ads->bannerHide();
     else ads->bannerShow();

@@ -8,8 +8,7 @@ namespace pd {
 namespace {
 template <class T>
 T& partOf(Engine& engine, const std::string& name) {
-    GameObject* o = engine.scene().find(name);
-    T* part = o ? o->get<T>() : nullptr;
+    T* part = engine.scene().findComponent<T>(name);
     if (!part) throw MissingPart{name};
     return *part;
 }
@@ -21,6 +20,10 @@ SoundSource& soundOf(Engine& engine, const std::string& name) { return partOf<So
 ZelHitHelper& hitHelperOf(Engine& engine, const std::string& name) {
     return partOf<ZelHitHelper>(engine, name);
 }
-ZelAdsHelper& adsWrapper(Engine& engine) { return partOf<ZelAdsHelper>(engine, "cubeAds"); }
+ZelAdsHelper& adsWrapper(Engine& engine) {
+    ZelAdsHelper* wrapper = adsWrapperOf(engine);
+    if (!wrapper) throw MissingPart{"cubeAds"};
+    return *wrapper;
+}
 
 }  // namespace pd

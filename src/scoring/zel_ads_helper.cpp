@@ -4,6 +4,8 @@
 
 namespace pd {
 
+ZelAdsHelper* adsWrapperOf(Engine& engine) { return engine.scene().findComponent<ZelAdsHelper>("cubeAds"); }
+
 namespace {
 // Shown by bannerShow only on a device where no banner was ever requested.
 constexpr const char* kBannerNeverRequested = "хз";

@@ -33,4 +33,7 @@ private:
     void setInfo(const std::string& text);
 };
 
+// The ad wrapper always lives on "cubeAds"; nullptr when it is missing.
+ZelAdsHelper* adsWrapperOf(Engine& engine);
+
 }  // namespace pd

@@ -29,14 +29,7 @@ Routine ZelHitHelper::DelayCheat(std::string cheat_name) {
     co_await Wait{2.5};
     Engine& e = engine();
     if (e.prefs().getInt(keys::cheat_night_level, 0) != 10 || cheat_name != keys::cheat_night_level) co_return;
-    GameObject* start = e.scene().find(ui::btStart);
-    auto* handler = start ? start->get<ZelHitHelper>() : nullptr;
-    auto* click = start ? start->get<SoundSource>() : nullptr;
-    if (!handler) co_return;
-    handler->setEnabled(true);
-    if (!click) co_return;
-    click->setEnabled(true);
-    setFace(e, ui::btStartCapture, faces::start);
+    openStartButton(e);
 }
 
 }  // namespace pd

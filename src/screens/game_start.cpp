@@ -10,7 +10,7 @@ namespace pd {
 
 void ZelHitHelper::makeStart() {
     Engine& e = engine();
-    auto* ads = componentOf<ZelAdsHelper>(e, ui::cubeAds);
+    auto* ads = adsWrapperOf(e);
     if (!ads) return;
     ads->myAdsDestroy();
     myRequestForInterstitial.clear();

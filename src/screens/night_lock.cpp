@@ -16,18 +16,36 @@ bool nightLockHolds(Prefs& prefs, const char* levelDefault) {
     return prefs.getInt(keys::high(values::Day, keys::suffix::placeDoneCount(1)), 0) <= 0;
 }
 
-void applyStartButtonLock(Engine& engine) {
+namespace {
+
+struct StartButton {
+    ZelHitHelper* handler;
+    SoundSource* click;
+};
+
+StartButton startButton(Engine& engine) {
     GameObject* start = engine.scene().find(ui::btStart);
-    auto* handler = start ? start->get<ZelHitHelper>() : nullptr;
-    auto* click = start ? start->get<SoundSource>() : nullptr;
-    if (!handler || !click) return;
-    handler->setEnabled(true);
-    click->setEnabled(true);
-    if (!setFace(engine, ui::btStartCapture, faces::start)) return;
+    if (!start) return {nullptr, nullptr};
+    return {start->get<ZelHitHelper>(), start->get<SoundSource>()};
+}
+
+}  // namespace
+
+bool openStartButton(Engine& engine) {
+    StartButton b = startButton(engine);
+    if (!b.handler || !b.click) return false;
+    b.handler->setEnabled(true);
+    b.click->setEnabled(true);
+    return setFace(engine, ui::btStartCapture, faces::start);
+}
+
+void applyStartButtonLock(Engine& engine) {
+    if (!openStartButton(engine)) return;
     if (!nightLockHolds(engine.prefs(), values::none)) return;
     if (!setFace(engine, ui::btStartCapture, faces::start_disabled)) return;
-    handler->setEnabled(false);
-    click->setEnabled(false);
+    StartButton b = startButton(engine);
+    b.handler->setEnabled(false);
+    b.click->setEnabled(false);
 }
 
 }  // namespace pd

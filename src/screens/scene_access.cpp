@@ -7,7 +7,7 @@
 namespace pd {
 
 bool setFace(Engine& engine, const std::string& faceObject, const std::string& materialPath) {
-    auto* r = componentOf<Renderer>(engine, faceObject);
+    auto* r = engine.scene().findComponent<Renderer>(faceObject);
     const Material* m = engine.resources().material(materialPath);
     if (!r || !m) return false;
     r->material = m;
@@ -15,21 +15,21 @@ bool setFace(Engine& engine, const std::string& faceObject, const std::string& m
 }
 
 bool setText(Engine& engine, const std::string& label, const std::string& text) {
-    auto* t = componentOf<TextLabel>(engine, label);
+    auto* t = engine.scene().findComponent<TextLabel>(label);
     if (!t) return false;
     t->text = text;
     return true;
 }
 
 bool setRendererVisible(Engine& engine, const std::string& name, bool visible) {
-    auto* r = componentOf<Renderer>(engine, name);
+    auto* r = engine.scene().findComponent<Renderer>(name);
     if (!r) return false;
     r->setVisible(visible);
     return true;
 }
 
 bool setHandlerEnabled(Engine& engine, const std::string& button, bool enabled) {
-    auto* h = componentOf<ZelHitHelper>(engine, button);
+    auto* h = engine.scene().findComponent<ZelHitHelper>(button);
     if (!h) return false;
     h->setEnabled(enabled);
     return true;

@@ -8,12 +8,6 @@
 
 namespace pd {
 
-// The component of the active object of that name, or nullptr.
-template <class T>
-T* componentOf(Engine& engine, const std::string& name) {
-    GameObject* o = engine.scene().find(name);
-    return o ? o->get<T>() : nullptr;
-}
 
 bool setFace(Engine& engine, const std::string& faceObject, const std::string& materialPath);
 bool setText(Engine& engine, const std::string& label, const std::string& text);

@@ -36,7 +36,7 @@ bool ownAdCountdownRunning(Engine& engine) {
 }
 
 bool fireTrigger(Engine& engine, const std::string& name, const char* trigger) {
-    auto* animator = componentOf<Animator>(engine, name);
+    auto* animator = engine.scene().findComponent<Animator>(name);
     if (!animator) return false;
     animator->setTrigger(trigger);
     return true;
@@ -174,7 +174,7 @@ Routine ZelHitHelper::DelayOnBtPanelHitEnabled(float myTime) {
 }
 
 void ZelHitHelper::playMySound() {
-    playGameSound(engine().prefs(), componentOf<SoundSource>(engine(), "onBeginBub"));
+    playGameSound(engine().prefs(), engine().scene().findComponent<SoundSource>("onBeginBub"));
 }
 
 }  // namespace pd

@@ -57,8 +57,8 @@ void wakeTemplateObjects(Engine& engine) {
 
 // Night darkens the scene: the info text turns white and the sun goes out.
 bool writeLightDiagnostics(Engine& engine) {
-    auto* info = componentOf<TextLabel>(engine, ui::txtAdsInfo);
-    auto* sun = componentOf<Light>(engine, "Directional Light");
+    auto* info = engine.scene().findComponent<TextLabel>(ui::txtAdsInfo);
+    auto* sun = engine.scene().findComponent<Light>("Directional Light");
     if (!info || !sun) return false;
     bool night = engine.prefs().getString(keys::myLevelName, values::none) == values::Night;
     info->color = night ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
@@ -85,13 +85,12 @@ void ZelCreateScene::start() {
     // The browser cannot close its page, so the web build shows no close face.
     if (!setRendererVisible(e, ui::btCloseCapture, !e.isWebBuild())) return;
     myTema();
-    GameObject* camera = e.mainCamera();
-    auto* level = camera ? camera->get<ZelLevelSetting>() : nullptr;
+    auto* level = mainCameraLevelSetting(e);
     if (!level) return;
     level->setLevelTo(prefs.getString(keys::myLevelName, values::Day));
     wakeTemplateObjects(e);
     if (!writeLightDiagnostics(e)) return;
-    if (auto* watch = componentOf<ZelTransFormChange>(e, "Canvas")) watch->ForceCheckRotation();
+    if (auto* watch = e.scene().findComponent<ZelTransFormChange>("Canvas")) watch->ForceCheckRotation();
 }
 
 void ZelCreateScene::myTema() {
@@ -114,7 +113,7 @@ void ZelCreateScene::myTema() {
         begin->transform().translateLocal({-200, 0, 0});
         first = screens::onBegin;
     }
-    if (auto* panel = componentOf<ZelHitHelper>(e, ui::btPanel)) panel->myScreenManager(first);
+    if (auto* panel = e.scene().findComponent<ZelHitHelper>(ui::btPanel)) panel->myScreenManager(first);
 }
 
 void ZelCreateScene::fixedUpdate() {

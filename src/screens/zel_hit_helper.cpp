@@ -17,10 +17,6 @@ namespace {
 
 std::string gameStatus(Prefs& prefs) { return prefs.getString(keys::game_status, values::null); }
 
-ZelLevelSetting* levelSetting(Engine& engine) {
-    GameObject* camera = engine.mainCamera();
-    return camera ? camera->get<ZelLevelSetting>() : nullptr;
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void ZelHitHelper::countCheatPress(const std::string& name) {
 
 // The fixed bubbles grow only while at most 14 bubbles of the wave are left.
 void ZelHitHelper::updateGrowthLatch() {
-    ZelLevelSetting* level = levelSetting(engine());
+    ZelLevelSetting* level = mainCameraLevelSetting(engine());
     if (!level) return;
     level->Set_zaschelka_fix_move(false);
     Prefs& prefs = engine().prefs();
@@ -106,7 +102,7 @@ bool ZelHitHelper::pressPause() {
 }
 
 bool ZelHitHelper::pressAds() {
-    auto* ads = componentOf<ZelAdsHelper>(engine(), ui::cubeAds);
+    auto* ads = adsWrapperOf(engine());
     if (!ads) return false;
     ads->myAdsShow();
     return true;
@@ -169,7 +165,7 @@ bool ZelHitHelper::pressLevel() {
     Prefs& prefs = e.prefs();
     const char* next = prefs.getString(keys::myLevelName, values::Day) == values::Day ? values::Night : values::Day;
     prefs.setString(keys::myLevelName, next);
-    ZelLevelSetting* level = levelSetting(e);
+    ZelLevelSetting* level = mainCameraLevelSetting(e);
     if (!level) return false;
     level->setLevelTo(next);
     clickSound();
@@ -212,7 +208,7 @@ void ZelHitHelper::fillHighScoreTable() {
     // A place never reached shows, dimmed, the result it needs.
     static const char* const targets[] = {"75", "50", "25", "0", ":)"};
     for (int place = 1; place <= 5; ++place) {
-        auto* text = componentOf<TextLabel>(e, label(place));
+        auto* text = e.scene().findComponent<TextLabel>(label(place));
         if (!text) return;
         bool reached = prefs.getInt(keys::high(level, keys::suffix::placeDoneCount(place)), 0) >= 1;
         text->color = reached ? Color{1, 1, 1, 1} : Color{1, 1, 1, 76.0f / 255.0f};

@@ -21,6 +21,12 @@ public:
     GameObject& create(const std::string& name, GameObject* parent = nullptr);
     // Exact name, active objects only.
     GameObject* find(const std::string& name) const;
+    // The component of the active object of that name, or nullptr when either is missing.
+    template <class T>
+    T* findComponent(const std::string& name) const {
+        GameObject* o = find(name);
+        return o ? o->get<T>() : nullptr;
+    }
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
     // In creation order; inactive objects only when asked for.
     std::vector<GameObject*> all(bool includeInactive = false) const;
