@@ -110,13 +110,12 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     DriverOptions d;
     d.seed = seed;
     d.assetsDir = options.assetsDir;
-    GameDriver driver(d);
-    Prefs& prefs = driver.prefs();
+    d.tape = options.tape;
     if (options.level != values::Day) {
-        prefs.setString(keys::myLevelName, options.level);
-        prefs.setInt(keys::high(values::Day, keys::suffix::placeDoneCount(1)), 1);
-        driver.restart();
+        d.initialStore[keys::myLevelName] = options.level;
+        d.initialStore[keys::high(values::Day, keys::suffix::placeDoneCount(1))] = 1;
     }
+    GameDriver driver(d);
     auto status = [&] { return driver.prefs().getString(keys::game_status, ""); };
     driver.wait(1);
     driver.press("btStart");

@@ -19,6 +19,7 @@ struct AutopilotOptions {
     bool neverTap = false;      // only the touch that starts the game
     double maxGameSeconds = 3600;
     std::string assetsDir = POPDOME_SOURCE_ASSETS;
+    DriverTape* tape = nullptr;  // hears each game's app, for recording replays
 };
 
 struct AutopilotGame {

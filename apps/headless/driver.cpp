@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 #include "game/game.h"
 #include "platform/ads/house_ads.h"
@@ -11,18 +13,24 @@ namespace pd {
 
 namespace {
 // The game's own house ads, answering every request after a short wait as a network would.
-std::shared_ptr<AdService> houseAds(const std::string& assetsDir, uint64_t seed) {
-    return HouseAdService::fromAssets(assetsDir, {.loadDelay = 1.0, .fillRate = 1.0, .seed = seed});
+std::shared_ptr<AdService> houseAds(const DriverOptions& o, uint64_t seed) {
+    return HouseAdService::fromAssets(o.assetsDir, {.loadDelay = o.adsDelay, .fillRate = o.adsFill, .seed = seed});
 }
 }  // namespace
 
 GameDriver::GameDriver(DriverOptions options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
-    if (options_.prefsPath == ":memory:") memoryStore_ = std::make_shared<MemoryPrefsBackend>();
+    if (options_.prefsPath == ":memory:") {
+        auto store = std::make_shared<MemoryPrefsBackend>();
+        store->table_ = options_.initialStore;
+        memoryStore_ = store;
+    }
     boot();
 }
 
-GameDriver::~GameDriver() = default;
+GameDriver::~GameDriver() {
+    if (options_.tape) options_.tape->close(*this);
+}
 
 void GameDriver::boot() {
     engine_.reset();  // the old run closes its store before the new one opens it
@@ -32,7 +40,8 @@ void GameDriver::boot() {
     cfg.audio = options_.audio;
     // Each run of the app draws other random numbers, as a real restart would.
     cfg.seed = options_.seed + runs_++ * 7919;
-    cfg.ads = options_.ads ? options_.ads() : houseAds(options_.assetsDir, cfg.seed);
+    if (options_.tape) options_.tape->boot(options_, cfg.seed, cfg.prefs->load());
+    cfg.ads = options_.ads ? options_.ads() : houseAds(options_, cfg.seed);
     cfg.width = width_;
     cfg.height = height_;
     cfg.webBuild = options_.webBuild;
@@ -66,6 +75,7 @@ void GameDriver::press(const std::string& name) {
 }
 
 void GameDriver::tap(float x, float y) {
+    if (options_.tape) options_.tape->press(x, y);
     engine_->queuePress(x, y);
     engine_->frame(0);
 }
@@ -73,6 +83,7 @@ void GameDriver::tap(float x, float y) {
 void GameDriver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
 void GameDriver::frames(int n, double frameSeconds) {
+    if (options_.tape && n > 0) options_.tape->frames(n, frameSeconds);
     for (int i = 0; i < n; ++i) engine_->frame(frameSeconds);
 }
 
@@ -81,9 +92,26 @@ void GameDriver::steps(int n) { frames(n, engine_->fixedDeltaTime()); }
 void GameDriver::restart() { boot(); }
 
 void GameDriver::screen(int width, int height) {
+    if (options_.tape) options_.tape->screen(width, height);
     width_ = width;
     height_ = height;
     engine_->setScreenSize(width, height);
+}
+
+void GameDriver::setPref(const std::string& key, const PrefValue& value) {
+    if (options_.tape) options_.tape->pref(key, value);
+    std::visit([&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int32_t>) prefs().setInt(key, v);
+        else if constexpr (std::is_same_v<T, float>) prefs().setFloat(key, v);
+        else prefs().setString(key, v);
+    }, value);
+}
+
+void GameDriver::setHouseAds(double delay, double fill) {
+    if (options_.tape) options_.tape->houseAds(delay, fill);
+    options_.adsDelay = delay;
+    options_.adsFill = fill;
 }
 
 }  // namespace pd

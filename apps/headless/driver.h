@@ -9,6 +9,9 @@
 
 namespace pd {
 
+class DriverTape;
+class GameDriver;
+
 struct DriverOptions {
     std::string assetsDir = POPDOME_SOURCE_ASSETS;
     std::string prefsPath = ":memory:";  // ":memory:" keeps the store in memory
@@ -17,7 +20,27 @@ struct DriverOptions {
     bool webBuild = false;
     // Makes the ad service for each run of the app; empty gives the house ads.
     std::function<std::shared_ptr<AdService>()> ads;
+    // The house ads answer each request after this many seconds, filled at this rate.
+    double adsDelay = 1.0, adsFill = 1.0;
+    // What a store in memory holds before the first run.
+    PrefTable initialStore;
     std::shared_ptr<AudioDevice> audio;
+    DriverTape* tape = nullptr;
+};
+
+// Hears what a driver does to the app: how replays are recorded.
+class DriverTape {
+public:
+    virtual ~DriverTape() = default;
+    // A run of the app starts, seeded `seed`, on a store that holds `store`.
+    virtual void boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) = 0;
+    virtual void frames(int n, double frameSeconds) = 0;
+    virtual void press(float x, float y) = 0;
+    virtual void screen(int width, int height) = 0;
+    virtual void pref(const std::string& key, const PrefValue& value) = 0;
+    virtual void houseAds(double delay, double fill) = 0;
+    // The driver goes away; this is the end state.
+    virtual void close(GameDriver& driver) = 0;
 };
 
 class GameDriver {
@@ -43,6 +66,11 @@ public:
     void steps(int n);
     void restart();
     void screen(int width, int height);
+    // A preference written from outside the game (a test, a script), as the tape hears it.
+    void setPref(const std::string& key, const PrefValue& value);
+    // The house ads of the following runs of the app (from the next restart).
+    void setHouseAds(double delay, double fill);
+    const DriverOptions& options() const { return options_; }
     // The screen point of an object's collider centre.
     Vec3 screenPointOf(GameObject& o);
 

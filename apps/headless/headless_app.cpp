@@ -8,6 +8,7 @@
 #include <string>
 
 #include "headless/autopilot.h"
+#include "headless/replay.h"
 #include "headless/scenario.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -17,10 +18,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web]\n"
-    "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night] [--never-tap]\n";
+    "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
+    "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night] [--never-tap]\n"
+    "                          [--record FILE (with --games 1)]\n"
+    "       popdome --headless --replay FILE\n";
 
 struct Args {
     std::string script;
+    std::string record, replay;
     DriverOptions driver;
     bool autopilot = false;
     AutopilotOptions pilot;
@@ -48,6 +53,33 @@ bool parsePilot(const std::string& s, const std::function<const char*()>& next, 
     return true;
 }
 
+// Replay and house-ad options; false when `s` is not one of them or its value is bad.
+bool parseReplayAndAds(const std::string& s, const std::function<const char*()>& next, Args& a, bool& known) {
+    known = s == "--record" || s == "--replay" || s == "--ads-delay" || s == "--ads-fill";
+    if (!known) return true;
+    const char* v = next();
+    if (!v) return false;
+    if (s == "--record") {
+        a.record = v;
+    } else if (s == "--replay") {
+        a.replay = v;
+    } else {
+        char* end = nullptr;
+        double x = std::strtod(v, &end);
+        if (*end || !(x >= 0) || (s == "--ads-fill" && x > 1)) return false;
+        (s == "--ads-delay" ? a.driver.adsDelay : a.driver.adsFill) = x;
+    }
+    return true;
+}
+
+// Exactly one mode; a recording of the autopilot holds one game.
+bool modesAgree(const Args& a) {
+    int modes = !a.script.empty() + a.autopilot + !a.replay.empty();
+    if (modes != 1) return false;
+    if (!a.record.empty() && !a.replay.empty()) return false;
+    return a.record.empty() || !a.autopilot || a.pilot.games == 1;
+}
+
 bool parse(int argc, char** argv, Args& a) {
     a.driver.prefsPath = SqlitePrefsBackend::defaultPath();
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +88,8 @@ bool parse(int argc, char** argv, Args& a) {
         if (s == "--headless") continue;
         bool known = false;
         if (!parsePilot(s, next, a, known)) return false;
+        if (known) continue;
+        if (!parseReplayAndAds(s, next, a, known)) return false;
         if (known) continue;
         if (s == "--web") {
             a.driver.webBuild = true;
@@ -79,7 +113,43 @@ bool parse(int argc, char** argv, Args& a) {
     }
     a.pilot.seed = a.driver.seed;
     a.pilot.assetsDir = a.driver.assetsDir;
-    return a.autopilot ? a.script.empty() : !a.script.empty();
+    return modesAgree(a);
+}
+
+bool writeRecording(const ReplayRecorder& recorder, const std::string& path) {
+    std::ofstream out(path);
+    out << formatReplay(recorder.replay());
+    if (out.flush()) return true;
+    std::fprintf(stderr, "popdome: cannot write the replay %s\n", path.c_str());
+    return false;
+}
+
+int runReplay(const Args& args) {
+    std::ifstream in(args.replay);
+    if (!in) {
+        std::fprintf(stderr, "popdome: cannot read replay %s\n", args.replay.c_str());
+        return 2;
+    }
+    ReplayCheck check = playReplay(parseReplay(in, args.replay), args.driver.assetsDir);
+    for (const std::string& d : check.differences) std::cout << "DIFFERS " << d << "\n";
+    std::cout << "replay " << args.replay << ": " << check.frames << " frames, " << check.presses << " presses, "
+              << (check.same() ? "same end state" : "a different end state") << "\n";
+    return check.same() ? 0 : 1;
+}
+
+int runScript(const Args& args, DriverTape* tape) {
+    std::ifstream script(args.script);
+    if (!script) {
+        std::fprintf(stderr, "popdome: cannot read script %s\n", args.script.c_str());
+        return 2;
+    }
+    DriverOptions options = args.driver;
+    options.tape = tape;
+    GameDriver driver(options);
+    ScenarioRunner runner(driver, std::cout);
+    ScenarioResult r = runner.run(script, args.script);
+    if (!r.error.empty()) return 2;
+    return r.failedExpectations ? 1 : 0;
 }
 
 }  // namespace
@@ -90,26 +160,19 @@ int headlessMain(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (args.autopilot) {
-        try {
-            runAutopilot(args.pilot, std::cout);
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "popdome: %s\n", e.what());
-            return 2;
-        }
-    }
-    std::ifstream script(args.script);
-    if (!script) {
-        std::fprintf(stderr, "popdome: cannot read script %s\n", args.script.c_str());
-        return 2;
-    }
     try {
-        GameDriver driver(args.driver);
-        ScenarioRunner runner(driver, std::cout);
-        ScenarioResult r = runner.run(script, args.script);
-        if (!r.error.empty()) return 2;
-        return r.failedExpectations ? 1 : 0;
+        if (!args.replay.empty()) return runReplay(args);
+        ReplayRecorder recorder;
+        DriverTape* tape = args.record.empty() ? nullptr : &recorder;
+        int status = 0;
+        if (args.autopilot) {
+            args.pilot.tape = tape;
+            runAutopilot(args.pilot, std::cout);
+        } else {
+            status = runScript(args, tape);
+        }
+        if (tape && !writeRecording(recorder, args.record)) return 2;
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return 2;

@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "headless/autopilot.h"
+#include "platform/ads/house_ads.h"
+#include "state/keys.h"
+
 namespace pd {
 
 namespace {
@@ -152,10 +156,9 @@ void ScenarioRunner::runLine(const std::string& line) {
     } else if (cmd == "set-pref") {
         need(w, 3, "set-pref KIND KEY VALUE");
         std::string value = restAfter(line, 3);
-        Prefs& p = driver_.prefs();
-        if (w[1] == "int") p.setInt(w[2], whole(value));
-        else if (w[1] == "float") p.setFloat(w[2], float(number(value)));
-        else if (w[1] == "string") p.setString(w[2], value);
+        if (w[1] == "int") driver_.setPref(w[2], whole(value));
+        else if (w[1] == "float") driver_.setPref(w[2], float(number(value)));
+        else if (w[1] == "string") driver_.setPref(w[2], value);
         else throw std::runtime_error("KIND is int, float or string");
     } else if (cmd == "pref") {
         need(w, 3, "pref KIND KEY [DEFAULT]");
@@ -178,6 +181,14 @@ void ScenarioRunner::runLine(const std::string& line) {
         for (GameObject* o : driver_.engine().scene().all())
             if (o->name().find(text) != std::string::npos) ++n;
         out_ << n << "\n";
+    } else if (cmd == "ads") {
+        need(w, 3, "ads DELAY FILL");
+        double delay = number(w[1]), fill = number(w[2]);
+        if (delay < 0 || fill < 0 || fill > 1) throw std::runtime_error("DELAY is 0 or more, FILL from 0 to 1");
+        driver_.setHouseAds(delay, fill);
+    } else if (cmd == "play-until") {
+        need(w, 3, "play-until KEY N [SECONDS]");
+        playUntil(w[1], whole(w[2]), w.size() > 3 ? number(w[3]) : 600);
     } else if (cmd == "expect") {
         expect(restAfter(line, 1));
     } else if (cmd == "echo") {
@@ -185,6 +196,31 @@ void ScenarioRunner::runLine(const std::string& line) {
     } else {
         throw std::runtime_error("unknown command '" + cmd + "'");
     }
+}
+
+void ScenarioRunner::playUntil(const std::string& key, int target, double seconds) {
+    Autopilot pilot(driver_);
+    Engine& e = driver_.engine();
+    double end = e.time() + seconds;
+    while (driver_.prefs().getInt(key, 0) < target) {
+        if (driver_.prefs().getString(keys::game_status, "") != screens::onRun)
+            throw std::runtime_error("the game is not running (" + key + " is " +
+                                     std::to_string(driver_.prefs().getInt(key, 0)) + ")");
+        if (e.time() > end) throw std::runtime_error(key + " did not reach " + std::to_string(target) + " in time");
+        if (pilot.wantsTap()) driver_.press("btPanel");
+        driver_.frames(1);
+    }
+}
+
+// What the player sees of the ads: the banner and the interstitial, each shown or hidden.
+std::string ScenarioRunner::adsState(const std::string& which) {
+    AdService* ads = driver_.engine().ads();
+    if (which == "interstitial") return ads && ads->coversScreen() ? "shown" : "hidden";
+    if (which != "banner") throw std::runtime_error("expect ads banner|interstitial shown|hidden");
+    auto* house = dynamic_cast<HouseAdService*>(ads);
+    if (!house) return ads ? "<unknown>" : "hidden";
+    Engine& e = driver_.engine();
+    return house->overlay(float(e.width()), float(e.height())).banner ? "shown" : "hidden";
 }
 
 std::string ScenarioRunner::objectField(GameObject& o, const std::string& field) {
@@ -238,7 +274,7 @@ std::string ScenarioRunner::objectJson(GameObject& o) {
 
 void ScenarioRunner::expect(const std::string& rest) {
     auto w = words(rest);
-    need(w, 1, "expect pref|object|count ...");
+    need(w, 1, "expect pref|object|count|ads ...");
     std::string got, want;
     bool same = false;
     if (w[0] == "pref") {
@@ -276,8 +312,13 @@ void ScenarioRunner::expect(const std::string& rest) {
             if (o->name().find(text) != std::string::npos) ++n;
         got = std::to_string(n);
         same = got == want;
+    } else if (w[0] == "ads") {
+        need(w, 3, "expect ads banner|interstitial shown|hidden");
+        got = adsState(w[1]);
+        want = w[2];
+        same = got == want;
     } else {
-        throw std::runtime_error("expect pref|object|count ...");
+        throw std::runtime_error("expect pref|object|count|ads ...");
     }
     if (!same) {
         ++result_.failedExpectations;

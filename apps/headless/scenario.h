@@ -22,7 +22,10 @@ public:
 
 private:
     void expect(const std::string& rest);
+    // The autopilot plays the running game until the int preference `key` reaches `target`.
+    void playUntil(const std::string& key, int target, double seconds);
     std::string objectJson(GameObject& o);
+    std::string adsState(const std::string& which);
     std::string objectField(GameObject& o, const std::string& field);
     GameDriver& driver_;
     std::ostream& out_;

@@ -35,6 +35,10 @@ inline constexpr const char* kFigureMarker = "_figure_";
 inline constexpr const char* level_done = "level_done";
 inline constexpr const char* add_one = "add_one";
 
+// A damaged store may claim any wave; no game gets near this many bubbles, and building more,
+// one by one, would stall the game (at start-up, for ever).
+inline constexpr int kMostBubblesInAWave = 1000;
+
 inline const Vec3 kLeft{-1, 0, 0};
 inline const Vec3 kVertical{0, 1, 0};
 

@@ -1,8 +1,11 @@
 #include "bubbles/zel_bubble_helper.h"
 
+#include <algorithm>
+
 #include "bubbles/bubble_scene.h"
 #include "bubbles/zel_level_setting.h"
 #include "scoring/zel_ads_helper.h"
+#include "state/counter.h"
 #include "state/keys.h"
 
 namespace pd {
@@ -55,7 +58,7 @@ void ZelBubbleHelper::fixedUpdate() {
         engine().destroy(*target);
         generated_target_to_float(withoutBubs(gameObject().name()));
     }
-    speed_bubble_growing = 1.f / static_cast<float>(bubbles_are_present + 1) + 1.f;
+    speed_bubble_growing = 1.f / (static_cast<float>(bubbles_are_present) + 1.f) + 1.f;
     float grow = static_cast<float>(engine().fixedDeltaTime()) * speed_bubble_growing;
     t.setLocalScale(t.localScale() + Vec3{grow, grow, grow});
 }
@@ -92,6 +95,7 @@ void ZelBubbleHelper::adopt(GameObject& bubble, float scale) {
 }
 
 void ZelBubbleHelper::addBubble(int bubbles) {
+    bubbles = std::min(bubbles, kMostBubblesInAWave);
     Engine& e = engine();
     GameObject* body = e.scene().find(names::buratos);
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
@@ -194,7 +198,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     e.destroy(gameObject());
     if (GameObject* target = TargetToFloat.get()) e.destroy(*target);
     if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();
-    int popped = prefs.getInt(keys::whole_bubbles, 0) + 1;
+    int popped = counter::plusOne(prefs.getInt(keys::whole_bubbles, 0));
     prefs.setInt(keys::whole_bubbles, popped);
     setLabelText(e, names::txtScore, std::to_string(popped));
     if (popped > kLastExtraSecondAt || popped % kPopsPerExtraSecond != 0) return;
@@ -204,7 +208,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
 void ZelBubbleHelper::clearWave() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    int wave = prefs.getInt(keys::bubbles_are_present, 0) + 1;
+    int wave = counter::plusOne(prefs.getInt(keys::bubbles_are_present, 0));
     prefs.setInt(keys::bubbles_are_present, wave);
     addBubble(wave);
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));
@@ -228,7 +232,7 @@ void ZelBubbleHelper::markHundredthPop() {
             o->setActive(true);
     }
     Prefs& prefs = e.prefs();
-    prefs.setInt(keys::time_for_play, prefs.getInt(keys::time_for_play, 15) + 1);
+    prefs.setInt(keys::time_for_play, counter::plusOne(prefs.getInt(keys::time_for_play, 15)));
 }
 
 }  // namespace pd

@@ -1,8 +1,11 @@
 // The bubble side of the button behaviour: single bubbles, the pause snapshot and its restore.
+#include <algorithm>
+
 #include "bubbles/bubble_scene.h"
 #include "bubbles/bubble_snapshot.h"
 #include "bubbles/zel_bubble_helper.h"
 #include "screens/zel_hit_helper.h"
+#include "state/counter.h"
 #include "state/keys.h"
 
 namespace pd {
@@ -80,11 +83,13 @@ void ZelHitHelper::resumeAfterPausedAndDestroy() {
     SpherePound = e.scene().find(names::SpherePound);
     myFly(SpherePound.get());
     if (GameObject* helper = myBubble(SpherePound.get(), "temp_bubble")) {
-        int left = prefs.getInt(keys::bubbles_are_present, 0) - prefs.getInt(keys::count_bubble, 0);
+        int64_t left =
+            counter::difference(prefs.getInt(keys::bubbles_are_present, 0), prefs.getInt(keys::count_bubble, 0));
+        int restored = static_cast<int>(std::clamp<int64_t>(left, 0, kMostBubblesInAWave));
         std::string templ = prefs.getString(keys::CurrentBubbleType, values::Bubble);
         Vec3 centre = SpherePound ? SpherePound->transform().position() : Vec3{};
         if (ZelBubbleHelper* restorer = helper->get<ZelBubbleHelper>())
-            restorer->makeRandomBubbles(left, templ, centre, prefs.getString(keys::sostoyanie_bubs_arr, ""));
+            restorer->makeRandomBubbles(restored, templ, centre, prefs.getString(keys::sostoyanie_bubs_arr, ""));
         e.destroy(*helper);
     }
     myCountDown.stop();

@@ -62,7 +62,7 @@ void ZelLevelSetting::Set_zaschelka_fix_move(bool b) {
 
 void ZelLevelSetting::fixedUpdate() {
     if (!zaschelka_fix_move) return;
-    float rate = 1.f / static_cast<float>(bubbles_are_present + 1) + 1.f;
+    float rate = 1.f / (static_cast<float>(bubbles_are_present) + 1.f) + 1.f;
     float grow = static_cast<float>(engine().fixedDeltaTime()) * rate;
     for (const ObjectRef& ref : respawns) {
         GameObject* o = ref.get();

@@ -9,6 +9,7 @@
 #include "screens/scene_access.h"
 #include "screens/ui_names.h"
 #include "scoring/zel_ads_helper.h"
+#include "state/counter.h"
 #include "state/keys.h"
 
 namespace pd {
@@ -51,7 +52,7 @@ void ZelHitHelper::countCheatPress(const std::string& name) {
         prefs.setInt(keys::cheat_night_level, 0);
         return;
     }
-    prefs.setInt(keys::cheat_night_level, prefs.getInt(keys::cheat_night_level, 0) + 1);
+    prefs.setInt(keys::cheat_night_level, counter::plusOne(prefs.getInt(keys::cheat_night_level, 0)));
     if (prefs.getInt(keys::cheat_night_level, 0) == 10) {
         myDelayCheat.clear();
         myDelayCheat = startRoutine(DelayCheat(keys::cheat_night_level));
@@ -64,8 +65,8 @@ void ZelHitHelper::updateGrowthLatch() {
     if (!level) return;
     level->Set_zaschelka_fix_move(false);
     Prefs& prefs = engine().prefs();
-    if (prefs.getInt(keys::bubbles_are_present, 0) - prefs.getInt(keys::count_bubble, 0) <= 14)
-        level->Set_zaschelka_fix_move(true);
+    int64_t left = counter::difference(prefs.getInt(keys::bubbles_are_present, 0), prefs.getInt(keys::count_bubble, 0));
+    if (left <= 14) level->Set_zaschelka_fix_move(true);
 }
 
 // Acts by this object's name. False when a missing object or material ended the action.
