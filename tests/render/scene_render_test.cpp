@@ -132,6 +132,9 @@ TEST_F(SceneRender, ALabelsTextChangeIsVisible) {
     EXPECT_GT(wide, thin * 3);
     o.get<TextLabel>()->color.a = 0;
     EXPECT_EQ(labelPixels(draw(*s.engine, 400, 400), p, 120), 0);
+    o.get<TextLabel>()->color.a = 1;
+    o.addComponent<Renderer>().setVisible(false);  // the game hides labels by their renderer
+    EXPECT_EQ(labelPixels(draw(*s.engine, 400, 400), p, 120), 0);
 }
 
 TEST_F(SceneRender, LabelsReadLeftToRightAndAlignOnTheirObject) {

@@ -74,6 +74,8 @@ private:
 
     void label(GameObject& o, const TextLabel& t) {
         if (t.text.empty() || t.color.a <= 0 || t.size <= 0) return;
+        // A label's text is drawn by its object's renderer when it has one: hiding that hides it.
+        if (const auto* r = o.get<Renderer>(); r && !r->visible()) return;
         const Mat4& model = o.transform().localToWorld();
         float sx = seenFromBehind(model) ? -t.size : t.size;
         v_.texts.push_back({&t.text, model * scaling({sx, t.size, t.size}), t.color, t.align, 1,
