@@ -95,6 +95,9 @@ describe('a phone', () => {
     const page = await openGame(context, site.url);
     const sound = () => page.evaluate(() => AL.currentCtx.audioCtx.state);
     await tapObject(page, 'btStart');
+    await waitForPref(page, 'game_status', 's:onHelp');
+    // The browser's own click after the tap comes late; let it land before holding the sound back.
+    await page.waitForTimeout(500);
     await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
     assert.equal(await sound(), 'suspended');
     const box = await page.locator('#canvas').boundingBox();
