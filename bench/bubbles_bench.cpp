@@ -20,21 +20,12 @@ struct BenchGame {
     std::unique_ptr<GameDriver> game = std::make_unique<GameDriver>(DriverOptions{});
     std::vector<ZelBubbleHelper*> helpers;
 
-    // The fly hangs still far outside the field, so no pop thins it while it is measured.
-    void parkTheFly() {
-        GameObject* capsule = game->find("Capsule");
-        RigidBody* body = capsule->get<RigidBody>();
-        body->isKinematic = true;
-        body->velocity = {};
-        capsule->transform().setPosition(capsule->transform().position() - Vec3{300, 0, 300});
-    }
-
     BenchGame(Field field, int n) {
         game->wait(2);
         game->press("btStart");
         game->wait(2.5);
         game->press("btPanel");
-        parkTheFly();
+        game->parkTheFly();  // no pop thins the field while it is measured
         game->steps(1);
         Prefs& prefs = game->prefs();
         // No countdown ends the game while it is measured.

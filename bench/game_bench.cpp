@@ -25,7 +25,8 @@ struct WaveInPlay {
         game->press("btStart");
         game->wait(0.6);
         game->press("btPanel");
-        parkTheFly();
+        game->parkTheFly();
+        game->steps(1);
         game->prefs().setInt(keys::timeCount, 1 << 30);  // no game over while measuring
         if (n != 3) replaceFirstWave(n);
         game->wait(0.5);
@@ -33,14 +34,6 @@ struct WaveInPlay {
         game->find("buratos")->get<SphereCollider>()->setEnabled(false);
     }
 
-    void parkTheFly() {
-        GameObject* capsule = game->find("Capsule");
-        RigidBody* body = capsule->get<RigidBody>();
-        body->isKinematic = true;
-        body->velocity = {};
-        capsule->transform().setPosition(capsule->transform().position() - Vec3{300, 0, 300});
-        game->steps(1);
-    }
 
     void replaceFirstWave(int n) {
         game->prefs().setInt(keys::bubbles_are_present, n);

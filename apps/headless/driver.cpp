@@ -91,6 +91,15 @@ void GameDriver::steps(int n) { frames(n, engine_->fixedDeltaTime()); }
 
 void GameDriver::restart() { boot(); }
 
+void GameDriver::parkTheFly() {
+    GameObject* capsule = find("Capsule");
+    RigidBody* body = capsule ? capsule->get<RigidBody>() : nullptr;
+    if (!body) throw std::runtime_error("no capsule with a rigid body to park");
+    body->isKinematic = true;
+    body->velocity = {};
+    capsule->transform().setPosition(capsule->transform().position() - Vec3{300, 0, 300});
+}
+
 void GameDriver::screen(int width, int height) {
     if (options_.tape) options_.tape->screen(width, height);
     width_ = width;

@@ -66,6 +66,9 @@ public:
     void steps(int n);
     void restart();
     void screen(int width, int height);
+    // Holds the capsule still far outside the field, so the fly pops only what a test or a
+    // benchmark brings to it; throws when there is no capsule.
+    void parkTheFly();
     // A preference written from outside the game (a test, a script), as the tape hears it.
     void setPref(const std::string& key, const PrefValue& value);
     // The house ads of the following runs of the app (from the next restart).

@@ -107,6 +107,14 @@ bool closeVec(const std::string& got, const std::string& want) {
     return true;
 }
 
+// Active objects with `text` in their names.
+int activeNamed(GameDriver& driver, const std::string& text) {
+    int n = 0;
+    for (GameObject* o : driver.engine().scene().all())
+        if (o->name().find(text) != std::string::npos) ++n;
+    return n;
+}
+
 Behaviour* pressHandler(GameObject& o) {
     for (Behaviour* b : o.getAll<Behaviour>())
         if (b->handlesPress()) return b;
@@ -177,10 +185,7 @@ void ScenarioRunner::runLine(const std::string& line) {
     } else if (cmd == "count") {
         need(w, 2, "count TEXT");
         std::string text = restAfter(line, 1);
-        int n = 0;
-        for (GameObject* o : driver_.engine().scene().all())
-            if (o->name().find(text) != std::string::npos) ++n;
-        out_ << n << "\n";
+        out_ << activeNamed(driver_, text) << "\n";
     } else if (cmd == "ads") {
         need(w, 3, "ads DELAY FILL");
         double delay = number(w[1]), fill = number(w[2]);
@@ -307,10 +312,7 @@ void ScenarioRunner::expect(const std::string& rest) {
         std::string text = restAfter(rest, 1);
         text = text.substr(0, text.rfind(want));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-        int n = 0;
-        for (GameObject* o : driver_.engine().scene().all())
-            if (o->name().find(text) != std::string::npos) ++n;
-        got = std::to_string(n);
+        got = std::to_string(activeNamed(driver_, text));
         same = got == want;
     } else if (w[0] == "ads") {
         need(w, 3, "expect ads banner|interstitial shown|hidden");

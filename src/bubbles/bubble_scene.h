@@ -11,10 +11,6 @@ class ZelLevelSetting;
 namespace pd::bubbles {
 
 namespace names {
-inline constexpr const char* SpherePound = "SpherePound";
-inline constexpr const char* SphereZero = "SphereZero";
-inline constexpr const char* buratos = "buratos";
-inline constexpr const char* Capsule = "Capsule";
 inline constexpr const char* TargetToFloat = "TargetToFloat";
 inline constexpr const char* bubls_come = "bubls_come";
 inline constexpr const char* bulk1 = "bulk1";
@@ -22,9 +18,7 @@ inline constexpr const char* txtBalls = "txtBalls";
 inline constexpr const char* txtScore = "txtScore";
 inline constexpr const char* txtTime = "txtTime";
 inline constexpr const char* txtPlusOne = "txt+1";
-inline constexpr const char* btPanel = "btPanel";
 inline constexpr const char* directionalLight = "Directional Light";
-inline constexpr const char* txtAdsInfo = "txtAdsInfo";
 }  // namespace names
 
 // Every live bubble's name carries it; a bubble's target is named after the rest.

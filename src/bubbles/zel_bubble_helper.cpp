@@ -7,6 +7,7 @@
 #include "scoring/zel_ads_helper.h"
 #include "state/counter.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -26,8 +27,8 @@ Vec3 positionOf(const ObjectRef& o) { return o ? o->transform().position() : Vec
 
 void ZelBubbleHelper::start() {
     Scene& scene = engine().scene();
-    SpherePound = scene.find(names::SpherePound);
-    SphereZero = scene.find(names::SphereZero);
+    SpherePound = scene.find(objects::SpherePound);
+    SphereZero = scene.find(objects::SphereZero);
     DistanceToArena = positionOf(SpherePound) - positionOf(SphereZero);
     speed_bubble = engine().random().range(0, 0.005f);
     bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, 0);
@@ -64,7 +65,7 @@ void ZelBubbleHelper::fixedUpdate() {
 }
 
 void ZelBubbleHelper::generated_target_to_float(const std::string& Bubble_name) {
-    SpherePound = engine().scene().find(names::SpherePound);
+    SpherePound = engine().scene().find(objects::SpherePound);
     Vec3 centre = positionOf(SpherePound);
     r_float_target = engine().random().range(0, 30);
     a_float_target = engine().random().range(0, 360);
@@ -97,10 +98,10 @@ void ZelBubbleHelper::adopt(GameObject& bubble, float scale) {
 void ZelBubbleHelper::addBubble(int bubbles) {
     bubbles = std::min(bubbles, kMostBubblesInAWave);
     Engine& e = engine();
-    GameObject* body = e.scene().find(names::buratos);
+    GameObject* body = e.scene().find(objects::buratos);
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
     if (ZelLevelSetting* level = mainCameraLevelSetting(e)) level->SetBuratosCollider();
-    SpherePound = e.scene().find(names::SpherePound);
+    SpherePound = e.scene().find(objects::SpherePound);
     playSound(e, names::bubls_come);
     Vec3 centre = positionOf(SpherePound);
     std::string templ = bubbleTemplate(e, e.prefs().getString(keys::CurrentBubbleType, values::Bubble));
@@ -189,7 +190,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
     if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, names::bulk1);
-    if (other.gameObject().name() != names::buratos) return;
+    if (other.gameObject().name() != objects::buratos) return;
     prefs.setInt(keys::count_bubble, prefs.getInt(keys::count_bubble, 0) + 1);
     // The target it holds, when it holds one: a target it reached in this very step is doomed
     // but still carries the name, and the lookup would find it instead of the new one.

@@ -7,6 +7,7 @@
 #include "screens/zel_hit_helper.h"
 #include "state/counter.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -39,13 +40,13 @@ GameObject* ZelHitHelper::myBubble(GameObject* go, const std::string& b_index_na
 void ZelHitHelper::savePauseSnapshot() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    if (GameObject* capsule = e.scene().find(names::Capsule)) {
+    if (GameObject* capsule = e.scene().find(objects::Capsule)) {
         Vec3 p = capsule->transform().position();
         prefs.setFloat(keys::bug_x, p.x);
         prefs.setFloat(keys::bug_y, p.y);
         prefs.setFloat(keys::bug_z, p.z);
     }
-    if (GameObject* body = e.scene().find(names::buratos))
+    if (GameObject* body = e.scene().find(objects::buratos))
         prefs.setFloat(keys::bug_rotate, body->transform().rotation().eulerAngles().y);
     prefs.setString(keys::sostoyanie_CurrentBubbleType, prefs.getString(keys::CurrentBubbleType, "Booble"));
     prefs.setInt(keys::sostoyanie_timeCount, prefs.getInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15)));
@@ -53,7 +54,7 @@ void ZelHitHelper::savePauseSnapshot() {
     prefs.setInt(keys::sostoyanie_bubbles_are_present, prefs.getInt(keys::bubbles_are_present, 3));
     prefs.setInt(keys::sostoyanie_count_bubble, prefs.getInt(keys::count_bubble, 0));
 
-    if (!SpherePound) SpherePound = e.scene().find(names::SpherePound);
+    if (!SpherePound) SpherePound = e.scene().find(objects::SpherePound);
     Vec3 centre = SpherePound ? SpherePound->transform().position() : Vec3{};
     std::vector<snapshot::BubbleRecord> records;
     const GameObject* last = nullptr;
@@ -80,7 +81,7 @@ void ZelHitHelper::resumeAfterPausedAndDestroy() {
         GameObject* o = e.scene().find(picture);
         if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->setVisible(false);
     }
-    SpherePound = e.scene().find(names::SpherePound);
+    SpherePound = e.scene().find(objects::SpherePound);
     myFly(SpherePound.get());
     if (GameObject* helper = myBubble(SpherePound.get(), "temp_bubble")) {
         int64_t left =

@@ -2,6 +2,7 @@
 
 #include "bubbles/bubble_scene.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -33,12 +34,12 @@ const LevelLook kLooks[] = {
 
 void ZelLevelSetting::setLevelTo(const std::string& myLevelName) {
     Engine& e = engine();
-    SpherePound = e.scene().find(names::SpherePound);
+    SpherePound = e.scene().find(objects::SpherePound);
     for (GameObject* o : e.scene().all()) {
         if (contains(o->name(), "mySt@r")) e.destroy(*o);
         if (contains(o->name(), "myM00Path")) e.destroy(*o);
     }
-    btPanel = e.scene().find(names::btPanel);
+    btPanel = e.scene().find(objects::btPanel);
     for (const LevelLook& look : kLooks) {
         if (myLevelName != look.level) continue;
         const Material* water = e.resources().material(look.water);
@@ -48,7 +49,7 @@ void ZelLevelSetting::setLevelTo(const std::string& myLevelName) {
         if (Light* l = light ? light->get<Light>() : nullptr) l->setEnabled(look.daylight);
     }
     e.prefs().setString(keys::myLevelName, myLevelName);
-    GameObject* info = e.scene().find(names::txtAdsInfo);
+    GameObject* info = e.scene().find(objects::txtAdsInfo);
     if (TextLabel* label = info ? info->get<TextLabel>() : nullptr)
         label->color = e.prefs().getString(keys::myLevelName, "none") == values::Night ? kWhite : kBlack;
 }
@@ -78,7 +79,7 @@ void ZelLevelSetting::SetBuratosCollider() {
 
 Routine ZelLevelSetting::DelayBuratosColliderEnable() {
     co_await Wait{kBodyColliderOff};
-    GameObject* body = engine().scene().find(names::buratos);
+    GameObject* body = engine().scene().find(objects::buratos);
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(true);
 }
 

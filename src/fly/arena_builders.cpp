@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screens/zel_create_scene.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -64,7 +65,7 @@ void ZelCreateScene::myCapsule(GameObject* go) {
     // Lying down: the long axis (own y) along world +z.
     capsule->transform().setRotation(Quat::euler(90, 0, 0));
     if (auto* body = capsule->get<RigidBody>()) body->isKinematic = false;
-    capsule->setName("Capsule");
+    capsule->setName(objects::Capsule);
 }
 
 }  // namespace pd

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/object_names.h"
+
 namespace pd {
 
 namespace {
@@ -20,18 +22,18 @@ void findIfMissing(ObjectRef& ref, Scene& scene, const char* name) {
 
 void ZelFlyHelper::start() {
     Scene& scene = engine().scene();
-    SpherePound = scene.find("SpherePound");
-    SphereZero = scene.find("SphereZero");
-    Capsule = scene.find("Capsule");
-    buratos = scene.find("buratos");
+    SpherePound = scene.find(objects::SpherePound);
+    SphereZero = scene.find(objects::SphereZero);
+    Capsule = scene.find(objects::Capsule);
+    buratos = scene.find(objects::buratos);
     if (!SpherePound || !SphereZero) return;
     DistanceToArena = SpherePound->transform().position() - SphereZero->transform().position();
 }
 
 void ZelFlyHelper::fixedUpdate() {
     Scene& scene = engine().scene();
-    findIfMissing(Capsule, scene, "Capsule");
-    findIfMissing(buratos, scene, "buratos");
+    findIfMissing(Capsule, scene, objects::Capsule);
+    findIfMissing(buratos, scene, objects::buratos);
     if (!Capsule) return;
     Vec3 c = Capsule->transform().position();
     gameObject().transform().setPosition({c.x + DistanceToArena.x, kFlightHeight, c.z + DistanceToArena.z});

@@ -5,6 +5,7 @@
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/sound_setting.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -68,9 +69,9 @@ void ZelHitHelper::myFly(GameObject* go) {
         float y = prefs.getFloat(keys::bug_y, kStartHeight);
         float z = prefs.getFloat(keys::bug_z, random.range(0, 1));
         float heading = prefs.getFloat(keys::bug_rotate, 0);
-        Capsule = scene.find("Capsule");
+        Capsule = scene.find(objects::Capsule);
         if (Capsule) Capsule->transform().setPosition({x, y, z});
-        if (GameObject* body = scene.find("buratos")) {
+        if (GameObject* body = scene.find(objects::buratos)) {
             Transform& t = body->transform();
             t.setRotation(Quat::axisAngle(kUp, heading - 90) * t.rotation());
         }
@@ -96,11 +97,11 @@ void ZelHitHelper::fixedUpdate() {
     Scene& scene = engine().scene();
     bool ok = true;
     if (Capsule.missing()) {
-        Capsule = scene.find("Capsule");
+        Capsule = scene.find(objects::Capsule);
         ok = bool(Capsule);
     }
     if (buratos.missing()) {
-        buratos = scene.find("buratos");
+        buratos = scene.find(objects::buratos);
         ok = ok && bool(buratos);
     }
     if (!ok || !zaschelka_inpulse_capsule) return;

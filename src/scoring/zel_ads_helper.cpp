@@ -1,6 +1,7 @@
 #include "scoring/zel_ads_helper.h"
 
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -93,7 +94,7 @@ void ZelAdsHelper::HandleOnAdLeavingApplicationBanner() {
 
 // A scene without the diagnostics label only loses the diagnostic line.
 void ZelAdsHelper::setInfo(const std::string& text) {
-    GameObject* info = engine().scene().find("txtAdsInfo");
+    GameObject* info = engine().scene().find(objects::txtAdsInfo);
     if (TextLabel* label = info ? info->get<TextLabel>() : nullptr) label->text = text;
 }
 

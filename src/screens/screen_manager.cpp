@@ -8,6 +8,7 @@
 #include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -26,7 +27,7 @@ struct ZelHitHelper::Transition {
 namespace {
 
 // The buttons a screen change makes inert until its delay has passed.
-constexpr const char* kGatedButtons[] = {ui::btPanel, ui::btLevel, ui::btScore, ui::btStart, ui::btCloseAds};
+constexpr const char* kGatedButtons[] = {objects::btPanel, ui::btLevel, ui::btScore, ui::btStart, ui::btCloseAds};
 
 bool ownAdCountdownRunning(Engine& engine) {
     for (GameObject* o : engine.scene().all())
@@ -74,8 +75,8 @@ const ZelHitHelper::Transition* ZelHitHelper::transitionFor(const std::string& f
 }
 
 std::optional<Vec3> ZelHitHelper::onStagePosition() {
-    GameObject* pound = engine().scene().find(ui::SpherePound);
-    GameObject* zero = engine().scene().find(ui::SphereZero);
+    GameObject* pound = engine().scene().find(objects::SpherePound);
+    GameObject* zero = engine().scene().find(objects::SphereZero);
     if (!pound || !zero) return std::nullopt;
     return pound->transform().position() - zero->transform().position();
 }
@@ -108,7 +109,7 @@ bool ZelHitHelper::runTransition(const Transition& row, Vec3 onStage) {
             case S::Standard: done = myStandartChangeScreen(a.screen); break;
             case S::Place: done = placeScreen(a.screen, onStage); break;
             case S::Remove: done = placeScreen(a.screen, offStage); break;
-            case S::EnablePanel: done = setHandlerEnabled(engine(), ui::btPanel, true); break;
+            case S::EnablePanel: done = setHandlerEnabled(engine(), objects::btPanel, true); break;
             case S::Delay: startReenableDelay(row.delay); break;
             case S::RestoreField: resumeAfterPausedAndDestroy(); break;
         }
@@ -165,7 +166,7 @@ void ZelHitHelper::startReenableDelay(float seconds) {
 Routine ZelHitHelper::DelayOnBtPanelHitEnabled(float myTime) {
     co_await Wait{myTime};
     Engine& e = engine();
-    for (const char* button : {ui::btPanel, ui::btLevel, ui::btScore})
+    for (const char* button : {objects::btPanel, ui::btLevel, ui::btScore})
         if (!setHandlerEnabled(e, button, true)) co_return;
     // A locked Night level keeps the start button inert; the own ad countdown keeps its close.
     if (!nightLockHolds(e.prefs(), values::none) && !setHandlerEnabled(e, ui::btStart, true)) co_return;

@@ -5,7 +5,6 @@
 namespace pd::ui {
 
 // Buttons and their faces.
-inline constexpr const char* btPanel = "btPanel";
 inline constexpr const char* btStart = "btStart";
 inline constexpr const char* btStartCapture = "btStartCapture";
 inline constexpr const char* btSound = "btSound";
@@ -25,9 +24,6 @@ inline constexpr const char* btRate = "btRate";
 inline constexpr const char* cubeAds = "cubeAds";
 
 // Central objects.
-inline constexpr const char* SpherePound = "SpherePound";
-inline constexpr const char* SphereZero = "SphereZero";
-inline constexpr const char* txtAdsInfo = "txtAdsInfo";
 
 // The help screen's picture of the fly.
 inline constexpr const char* helpPicture[] = {"fly_body_OnHelp", "wing_rotate_right_OnHelp",

@@ -7,6 +7,7 @@
 #include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -57,7 +58,7 @@ void wakeTemplateObjects(Engine& engine) {
 
 // Night darkens the scene: the info text turns white and the sun goes out.
 bool writeLightDiagnostics(Engine& engine) {
-    auto* info = engine.scene().findComponent<TextLabel>(ui::txtAdsInfo);
+    auto* info = engine.scene().findComponent<TextLabel>(objects::txtAdsInfo);
     auto* sun = engine.scene().findComponent<Light>("Directional Light");
     if (!info || !sun) return false;
     bool night = engine.prefs().getString(keys::myLevelName, values::none) == values::Night;
@@ -75,8 +76,8 @@ void ZelCreateScene::start() {
     e.setTimeScale(1);
     bubbles_are_present_old = bubbles_are_present;
     e.setRunInBackground(false);
-    SpherePound = e.scene().find(ui::SpherePound);
-    SphereZero = e.scene().find(ui::SphereZero);
+    SpherePound = e.scene().find(objects::SpherePound);
+    SphereZero = e.scene().find(objects::SphereZero);
     if (isFreshStart(prefs)) writeFreshGame(prefs);
     else writeResumedGame(prefs);
     settleSettings(prefs);
@@ -95,7 +96,7 @@ void ZelCreateScene::start() {
 
 void ZelCreateScene::myTema() {
     Engine& e = engine();
-    GameObject* zero = e.scene().find(ui::SphereZero);
+    GameObject* zero = e.scene().find(objects::SphereZero);
     if (!zero) return;
     CountOfCirle = 1;
     locationOfCenterOfArena = zero->transform().position();
@@ -113,7 +114,7 @@ void ZelCreateScene::myTema() {
         begin->transform().translateLocal({-200, 0, 0});
         first = screens::onBegin;
     }
-    if (auto* panel = e.scene().findComponent<ZelHitHelper>(ui::btPanel)) panel->myScreenManager(first);
+    if (auto* panel = e.scene().findComponent<ZelHitHelper>(objects::btPanel)) panel->myScreenManager(first);
 }
 
 void ZelCreateScene::fixedUpdate() {

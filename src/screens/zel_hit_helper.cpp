@@ -11,6 +11,7 @@
 #include "scoring/zel_ads_helper.h"
 #include "state/counter.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -23,9 +24,9 @@ std::string gameStatus(Prefs& prefs) { return prefs.getString(keys::game_status,
 
 void ZelHitHelper::start() {
     Scene& scene = engine().scene();
-    buratos = scene.find("buratos");
-    Capsule = scene.find("Capsule");
-    SpherePound = scene.find(ui::SpherePound);
+    buratos = scene.find(objects::buratos);
+    Capsule = scene.find(objects::Capsule);
+    SpherePound = scene.find(objects::SpherePound);
     Cone = scene.find("Cone");
     Torus = scene.find("Torus");
 }
@@ -36,7 +37,7 @@ void ZelHitHelper::onPointerDown(const PressEvent& e) {
         if (!hit->collider) return;
         const std::string& name = gameObject().name();
         // Touches that steer the fly during a game leave the faces alone.
-        if (!(name == ui::btPanel && gameStatus(engine().prefs()) == screens::onRun)) {
+        if (!(name == objects::btPanel && gameStatus(engine().prefs()) == screens::onRun)) {
             myDelayBtnColorRepaint.clear();
             myDelayBtnColorRepaint = startRoutine(DelayBtnColorRepaint(0.3f));
         }
@@ -78,7 +79,7 @@ bool ZelHitHelper::dispatch(const std::string& name) {
         {ui::cubeAds, &ZelHitHelper::pressAds},         {ui::btClose, &ZelHitHelper::pressClose},
         {ui::btResume, &ZelHitHelper::pressResume},     {ui::btCloseAds, &ZelHitHelper::pressCloseAds},
         {ui::btPlayMore, &ZelHitHelper::pressPlayMore}, {ui::btStart, &ZelHitHelper::pressStart},
-        {ui::btPanel, &ZelHitHelper::pressPanel},       {ui::btSound, &ZelHitHelper::pressSound},
+        {objects::btPanel, &ZelHitHelper::pressPanel},       {ui::btSound, &ZelHitHelper::pressSound},
         {ui::btLevel, &ZelHitHelper::pressLevel},       {ui::btScore, &ZelHitHelper::pressScore},
     };
     auto it = actions.find(name);

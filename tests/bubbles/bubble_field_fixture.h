@@ -19,19 +19,10 @@ struct BubbleFieldTest : GameTest {
         game->press("btStart");
         game->wait(2.5);
         game->press("btPanel");
-        parkTheFly();
+        game->parkTheFly();
         game->steps(1);
         // Long enough that the countdown never ends a test's game.
         prefs().setInt(keys::timeCount, 100000);
-    }
-    // The fly hangs still far outside the field, so it pops only what a test brings to it.
-    void parkTheFly() {
-        GameObject& capsule = need("Capsule");
-        RigidBody& body = *capsule.get<RigidBody>();
-        body.isKinematic = true;
-        body.velocity = {};
-        Vec3 p = capsule.transform().position();
-        capsule.transform().setPosition({p.x - 300, p.y, p.z - 300});
     }
     Vec3 centre() { return need("SpherePound").transform().position(); }
     // The live bubbles whose names begin with `prefix`, in creation order.

@@ -75,7 +75,6 @@ void Engine::frame(double realSeconds) {
     double scaled = real * timeScale_;
     gameTime_ += scaled;
     if (config_.ads) config_.ads->update(real);
-    runStarts();
     accumulator_ += scaled;
     while (timeScale_ > 0 && accumulator_ + kStepEpsilon >= config_.fixedDeltaTime) {
         accumulator_ -= config_.fixedDeltaTime;

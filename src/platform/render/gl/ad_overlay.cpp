@@ -7,7 +7,6 @@ namespace pd::render {
 
 namespace {
 
-constexpr int kFloats = 10;  // the text vertex layout: position 3, colour 4, uv 2, outline 1
 constexpr Color kPanel{0.97f, 0.97f, 0.95f, 1}, kInk{0.1f, 0.1f, 0.14f, 1}, kBackdrop{0.03f, 0.05f, 0.09f, 0.93f};
 constexpr Color kCloseFace{0.92f, 0.92f, 0.92f, 1}, kWhite{1, 1, 1, 1};
 
@@ -36,20 +35,8 @@ std::vector<std::string> words(const std::string& text) {
 
 AdOverlay::AdOverlay(const ShaderLibrary& shaders, Font& font, TextureCache& textures)
     : shaders_(shaders), font_(font), textures_(textures) {
-    glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = kFloats * sizeof(float);
-    auto attribute = [&](GLuint slot, int size, int offset) {
-        glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-    };
-    attribute(attrib::kPosition, 3, 0);
-    attribute(attrib::kColor, 4, 3);
-    attribute(attrib::kUv, 2, 7);
-    attribute(attrib::kOutline, 1, 9);
-    glBindVertexArray(0);
+    vao_ = makeTextVertexArray(vbo_);
 }
 
 AdOverlay::~AdOverlay() {
@@ -121,7 +108,7 @@ void AdOverlay::flush(int width, int height) {
     for (const Rect& r : rects_) quad(data, r.at.x, r.at.y, r.at.x + r.at.width, r.at.y + r.at.height, r.color, 0, 0, 1, 1);
     size_t textFirst = rects_.size();
     data.insert(data.end(), text_.begin(), text_.end());
-    size_t quads = data.size() / (4 * kFloats);
+    size_t quads = data.size() / (4 * kTextVertexFloats);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -21,7 +21,6 @@ std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 namespace {
 
-constexpr int kTextFloats = 10;  // position 3, colour 4, uv 2, outline 1
 
 GLuint makeBuffer() {
     GLuint b = 0;
@@ -58,19 +57,7 @@ struct GlRenderer::Impl {
         if (!font.load(config.fontPath.empty() ? defaultFontPath() : config.fontPath, error))
             throw std::runtime_error(error);
         textVbo = makeBuffer();
-        glGenVertexArrays(1, &textVao);
-        glBindVertexArray(textVao);
-        glBindBuffer(GL_ARRAY_BUFFER, textVbo);
-        const GLsizei stride = kTextFloats * sizeof(float);
-        auto attribute = [&](GLuint slot, int size, int offset) {
-            glEnableVertexAttribArray(slot);
-            glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-        };
-        attribute(attrib::kPosition, 3, 0);
-        attribute(attrib::kColor, 4, 3);
-        attribute(attrib::kUv, 2, 7);
-        attribute(attrib::kOutline, 1, 9);
-        glBindVertexArray(0);
+        textVao = makeTextVertexArray(textVbo);
     }
 
     ~Impl() {

@@ -380,4 +380,22 @@ ShaderLibrary::~ShaderLibrary() {
         if (p.id) glDeleteProgram(p.id);
 }
 
+GLuint makeTextVertexArray(GLuint vbo) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = kTextVertexFloats * sizeof(float);
+    auto attribute = [&](GLuint slot, int size, int offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attribute(attrib::kPosition, 3, 0);
+    attribute(attrib::kColor, 4, 3);
+    attribute(attrib::kUv, 2, 7);
+    attribute(attrib::kOutline, 1, 9);
+    glBindVertexArray(0);
+    return vao;
+}
+
 }  // namespace pd::render

@@ -44,4 +44,9 @@ constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3;  // kModel tak
 constexpr GLuint kColor = 1, kOutline = 3;                            // text and overlay
 }  // namespace attrib
 
+// Text and overlay vertices: position 3, colour 4, uv 2, outline 1.
+constexpr int kTextVertexFloats = 10;
+// A vertex array reading text vertices from `vbo`.
+GLuint makeTextVertexArray(GLuint vbo);
+
 }  // namespace pd::render
