@@ -136,8 +136,9 @@ describe('a phone', () => {
     await tapObject(page, 'btSound');
     await waitForPref(page, 'SoundOnOff', 's:Off');
     await toRunScreen(page);
-    // The timer runs out: the game over writes the records.
-    await waitForPref(page, 'game_status', 's:onGameOver', 25000);
+    // The timer runs out: the game over writes the records. A wave the fly clears by chance gives
+    // it 15 s more, and a loaded machine draws slower frames, so allow for both.
+    await waitForPref(page, 'game_status', 's:onGameOver', 60000);
     const records = await page.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('popdome.HighDay')));
     assert.ok(records.length > 0, 'the game over wrote records');
 
