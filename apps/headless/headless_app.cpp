@@ -173,6 +173,9 @@ int headlessMain(int argc, char** argv) {
         }
         if (tape && !writeRecording(recorder, args.record)) return 2;
         return status;
+    } catch (const StoreInUse& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return 2;

@@ -5,11 +5,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <tuple>
 
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "support/fault_vfs.h"
 
 namespace pd {
 namespace {
@@ -25,7 +30,37 @@ struct TempDir {
     }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const char* name) const { return (path / name).string(); }
+    // The files in the folder other than the lock file, by name.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(path))
+            if (e.path().extension() != ".lock") out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t linesOf(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+// A store whose game was killed after its last write: the newest records are in the WAL only.
+void leaveCrashedStore(const std::string& path) {
+    pid_t child = fork();
+    if (child == 0) {
+        auto* backend = new SqlitePrefsBackend(path);  // never closed, as in a crash
+        Prefs p{std::shared_ptr<SqlitePrefsBackend>(backend, [](SqlitePrefsBackend*) {})};
+        p.setInt("HighDayScore1", 80);
+        p.setString("myLevelName", "Night");
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
 
 TEST(Prefs, ReadsTheDefaultWhenAbsentOrOfAnotherKind) {
     Prefs p(std::make_shared<MemoryPrefsBackend>());
@@ -97,6 +132,8 @@ TEST(SqlitePrefs, DamagedFileIsKeptAsideAndReplaced) {
         EXPECT_TRUE(fs::exists(backend->setAsidePath()));
         EXPECT_EQ(p.getString("paused", "false"), "false");
         p.setString("paused", "true");
+        p = Prefs(std::make_shared<MemoryPrefsBackend>());
+        backend.reset();
         EXPECT_EQ(Prefs(std::make_shared<SqlitePrefsBackend>(path)).getString("paused", ""), "true");
     }
 }
@@ -110,9 +147,168 @@ TEST(SqlitePrefs, ForeignDatabaseIsKeptAsideAndReplaced) {
     sqlite3_close(db);
     auto backend = std::make_shared<SqlitePrefsBackend>(path);
     EXPECT_FALSE(backend->setAsidePath().empty());
-    Prefs p(backend);
-    p.setInt("x", 1);
+    Prefs(backend).setInt("x", 1);
+    backend.reset();
     EXPECT_EQ(Prefs(std::make_shared<SqlitePrefsBackend>(path)).getInt("x", 0), 1);
+}
+
+TEST(SqlitePrefs, DamageTwiceInOneSecondKeepsBothCopiesWithTheirWal) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::vector<std::string> asides;
+    for (const char* garbage : {"first damaged copy", "second damaged copy"}) {
+        std::ofstream(path, std::ios::binary) << garbage << std::string(4096, '\x7f');
+        std::ofstream(path + "-wal", std::ios::binary) << garbage << " wal";
+        ::testing::internal::CaptureStderr();
+        auto backend = std::make_shared<SqlitePrefsBackend>(path);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(backend->keepsRecords());
+        EXPECT_NE(said.find("kept it as " + backend->setAsidePath()), std::string::npos) << said;
+        asides.push_back(backend->setAsidePath());
+    }
+    ASSERT_NE(asides[0], asides[1]);
+    EXPECT_EQ(contents(asides[0]).substr(0, 18), "first damaged copy");
+    EXPECT_EQ(contents(asides[0] + "-wal"), "first damaged copy wal");
+    EXPECT_EQ(contents(asides[1]).substr(0, 19), "second damaged copy");
+    EXPECT_EQ(contents(asides[1] + "-wal"), "second damaged copy wal");
+}
+
+TEST(SqlitePrefs, FailuresThatAreNotDamageLeaveTheStoreAsItIsAndPlayOnMemory) {
+    using Call = testing::FaultVfs::Call;
+    for (auto [call, code] : {std::tuple{Call::Open, SQLITE_CANTOPEN}, {Call::Read, SQLITE_IOERR_READ},
+                              {Call::Lock, SQLITE_BUSY}}) {
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite");
+        leaveCrashedStore(path);
+        auto before = dir.names();
+        std::string db = contents(path), wal = contents(path + "-wal");
+        ASSERT_FALSE(wal.empty());
+        {
+            testing::FaultVfs vfs;
+            vfs.failFrom(call, 0, code);
+            ::testing::internal::CaptureStderr();
+            auto backend = std::make_shared<SqlitePrefsBackend>(path);
+            Prefs p(backend);
+            p.setInt("HighDayScore1", 3);  // this run's values stay in memory
+            EXPECT_EQ(p.getInt("HighDayScore1", 0), 3);
+            backend.reset();
+            std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_GT(vfs.failures(), 0);
+            EXPECT_EQ(linesOf(said), 1u) << said;
+            EXPECT_NE(said.find("will not be kept"), std::string::npos) << said;
+            EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
+        }
+        EXPECT_EQ(dir.names(), before) << int(call) << " " << code;
+        EXPECT_EQ(contents(path), db);
+        EXPECT_EQ(contents(path + "-wal"), wal);
+        Prefs p(std::make_shared<SqlitePrefsBackend>(path));
+        EXPECT_EQ(p.getInt("HighDayScore1", 0), 80);
+        EXPECT_EQ(p.getString("myLevelName", ""), "Night");
+    }
+}
+
+TEST(SqlitePrefs, AFullDiskAtTheFirstStartMakesNoBackup) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    testing::FaultVfs vfs;
+    vfs.failFrom(testing::FaultVfs::Call::Write, 0, SQLITE_FULL);
+    ::testing::internal::CaptureStderr();
+    auto backend = std::make_shared<SqlitePrefsBackend>(path);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(backend->keepsRecords());
+    EXPECT_TRUE(backend->setAsidePath().empty());
+    EXPECT_NE(said.find("will not be kept"), std::string::npos) << said;
+    for (const std::string& name : dir.names()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+}
+
+TEST(SqlitePrefs, ADirectoryInPlaceOfTheStoreIsNotDamage) {
+    for (const char* where : {"prefs.sqlite", "file/prefs.sqlite"}) {
+        TempDir dir;
+        fs::create_directories(dir.path / "prefs.sqlite");
+        std::ofstream(dir.path / "file") << "a file where a folder should be";
+        ::testing::internal::CaptureStderr();
+        auto backend = std::make_shared<SqlitePrefsBackend>(dir.file(where));
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(backend->keepsRecords()) << where;
+        EXPECT_EQ(linesOf(said), 1u) << said;
+        EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "prefs.sqlite"}));
+        Prefs(backend).setInt("x", 1);
+    }
+}
+
+// The damaged store sits in a folder the game may not change: as another user when the
+// tests run as root, since root's rights ignore the folder's mode.
+TEST(SqlitePrefs, ADamagedStoreThatCannotBeMovedIsNotSaidToBeKept) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::ofstream(path, std::ios::binary) << "not a database" << std::string(4096, '\x7f');
+    std::string log = (fs::temp_directory_path() / ("popdome-prefs-log-" + std::to_string(::getpid()))).string();
+    ::chmod(dir.path.c_str(), 0555);
+    pid_t child = fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+        if (!std::freopen(log.c_str(), "w", stderr)) _exit(4);
+        bool keeps = SqlitePrefsBackend(path).keepsRecords();
+        std::fflush(stderr);
+        _exit(keeps ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ::chmod(dir.path.c_str(), 0755);
+    std::string said = contents(log);
+    fs::remove(log);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(linesOf(said), 1u) << said;
+    EXPECT_NE(said.find("could not be moved aside"), std::string::npos) << said;
+    EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"prefs.sqlite"});
+}
+
+TEST(SqlitePrefs, AWriteThatFailsIsSaidOnceAndCountedAtTheEnd) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    testing::FaultVfs vfs;
+    auto backend = std::make_shared<SqlitePrefsBackend>(path);
+    Prefs p(backend);
+    p.setInt("before", 1);
+    vfs.failFrom(testing::FaultVfs::Call::Write, 0, SQLITE_FULL);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 40; ++i) p.setInt("k" + std::to_string(i), i);
+    std::string during = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesOf(during), 1u) << during;
+    EXPECT_EQ(p.getInt("k39", 0), 39);  // the run goes on from memory
+    EXPECT_EQ(backend->failedWrites(), 40);
+    ::testing::internal::CaptureStderr();
+    backend.reset();
+    p = Prefs(std::make_shared<MemoryPrefsBackend>());
+    std::string atExit = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(atExit.find("40 preference writes could not be stored"), std::string::npos) << atExit;
+}
+
+TEST(SqlitePrefs, OneGameAtATimeOnAStore) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    auto first = std::make_shared<SqlitePrefsBackend>(path);
+    EXPECT_THROW(SqlitePrefsBackend{path}, StoreInUse);
+    // The app itself: one line, status 1, and the first game's store untouched.
+    Prefs(first).setInt("HighDayScore1", 80);
+    std::string script = dir.file("wait.scenario");
+    std::ofstream(script) << "wait 1\n";
+    std::string log = dir.file("second.log");
+    std::string command = std::string(POPDOME_APP) + " --headless --script " + script + " --prefs " + path +
+                          " >" + log + " 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string said = contents(log);
+    EXPECT_EQ(linesOf(said), 1u) << said;
+    EXPECT_NE(said.find("another game is already playing"), std::string::npos) << said;
+    first.reset();
+    EXPECT_EQ(Prefs(std::make_shared<SqlitePrefsBackend>(path)).getInt("HighDayScore1", 0), 80);
+    EXPECT_EQ(std::system((std::string(POPDOME_APP) + " --headless --script " + script + " --prefs " + path +
+                           " >" + log + " 2>&1").c_str()), 0);
 }
 
 }  // namespace
