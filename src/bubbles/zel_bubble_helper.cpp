@@ -191,7 +191,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     Prefs& prefs = e.prefs();
     if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, names::bulk1);
     if (other.gameObject().name() != objects::buratos) return;
-    prefs.setInt(keys::count_bubble, prefs.getInt(keys::count_bubble, 0) + 1);
+    prefs.setInt(keys::count_bubble, counter::plusOne(prefs.getInt(keys::count_bubble, 0)));
     // The target it holds, when it holds one: a target it reached in this very step is doomed
     // but still carries the name, and the lookup would find it instead of the new one.
     GameObject* held = TargetToFloat.get();
@@ -209,7 +209,8 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
 void ZelBubbleHelper::clearWave() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    int wave = counter::plusOne(prefs.getInt(keys::bubbles_are_present, 0));
+    // The next wave is never larger than a wave can be built, so its pops can clear it.
+    int wave = std::min(counter::plusOne(prefs.getInt(keys::bubbles_are_present, 0)), kMostBubblesInAWave);
     prefs.setInt(keys::bubbles_are_present, wave);
     addBubble(wave);
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));

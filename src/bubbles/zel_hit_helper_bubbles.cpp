@@ -87,6 +87,9 @@ void ZelHitHelper::resumeAfterPausedAndDestroy() {
         int64_t left =
             counter::difference(prefs.getInt(keys::bubbles_are_present, 0), prefs.getInt(keys::count_bubble, 0));
         int restored = static_cast<int>(std::clamp<int64_t>(left, 0, kMostBubblesInAWave));
+        // Fewer bubbles than the store claims are left: the pops still needed follow the field.
+        if (restored != left)
+            prefs.setInt(keys::count_bubble, prefs.getInt(keys::bubbles_are_present, 0) - restored);
         std::string templ = prefs.getString(keys::CurrentBubbleType, values::Bubble);
         Vec3 centre = SpherePound ? SpherePound->transform().position() : Vec3{};
         if (ZelBubbleHelper* restorer = helper->get<ZelBubbleHelper>())

@@ -20,6 +20,9 @@ Routine ZelHitHelper::CountDown(float myTime) {
     Prefs& prefs = engine().prefs();
     for (;;) {
         if (prefs.getInt(keys::timeCount, kMissingTime) <= 0) {
+            // A pause pressed in the frame of this tick came first: the end waits for the
+            // player's choice, resume (the game ends) or back (it is abandoned).
+            while (prefs.getString(keys::game_status, "") == screens::onPause) co_await Wait{0};
             if (prefs.getString(keys::game_status, "") == screens::onRun) newEndingGame();
             co_return;
         }

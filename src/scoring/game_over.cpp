@@ -2,6 +2,7 @@
 // won is counted and shown, and the game-over screen comes.
 #include "scoring/scene_parts.h"
 #include "screens/zel_hit_helper.h"
+#include "state/counter.h"
 #include "state/keys.h"
 #include "state/sound_setting.h"
 
@@ -22,7 +23,7 @@ public:
     int record(int place) const { return prefs_.getInt(recordKey(place), 0); }
     int count(int place) const { return prefs_.getInt(countKey(place), 0); }
     void setRecord(int place, int r) { prefs_.setInt(recordKey(place), r); }
-    void addToCount(int place) { prefs_.setInt(countKey(place), count(place) + 1); }
+    void addToCount(int place) { prefs_.setInt(countKey(place), counter::plusOne(count(place))); }
     int best() const { return prefs_.getInt(bestKey(), 0); }
     void setBest(int b) { prefs_.setInt(bestKey(), b); }
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <tuple>
+#include <utility>
 
 #include "headless/autopilot.h"
 #include "state/keys.h"
@@ -33,10 +34,12 @@ struct DamagedStoreTest : GameTest {
     }
     // The autopilot plays until the fly has popped a bubble.
     bool popOne() {
-        int before = prefs().getInt(keys::count_bubble, 0);
+        // Either counter may already be at its largest.
+        auto counters = [&] { return std::pair{prefs().getInt(keys::count_bubble, 0), prefs().getInt(keys::whole_bubbles, 0)}; };
+        auto before = counters();
         Autopilot pilot(*game);
         for (int frame = 0; frame < 60 * 120; ++frame) {
-            if (prefs().getInt(keys::count_bubble, 0) != before) return true;
+            if (counters() != before) return true;
             if (pilot.wantsTap()) game->press("btPanel");
             game->frames(1);
         }
@@ -95,6 +98,26 @@ TEST_F(DamagedStoreTest, ClearingAWaveClaimedFarBeyondAnyGameBuildsABoundedNextW
         EXPECT_EQ(prefs().getInt(keys::count_bubble, -1), 0);
         EXPECT_LE(bubbles(), 1000);
         EXPECT_GT(bubbles(), 0);
+    }
+}
+
+TEST_F(DamagedStoreTest, APopCountsOnFromTheLargestCount) {
+    resumeSavedGame(5, 2, 0);
+    game->setPref(keys::count_bubble, INT32_MAX);
+    ASSERT_TRUE(popOne());
+    EXPECT_EQ(prefs().getInt(keys::count_bubble, 0), INT32_MAX);
+}
+
+// However the store's wave came about, the bubbles on the water are the pops it still needs.
+TEST_F(DamagedStoreTest, TheWaveAndItsBubblesAgreeAboveTheLargestWave) {
+    for (auto [wave, popped, pop] : {std::tuple{1000, 999, true}, {5000, 0, false}, {INT_MAX, 5, false}}) {
+        resumeSavedGame(wave, popped, 0);
+        if (pop) {
+            ASSERT_TRUE(popOne());
+        }
+        int64_t needed = int64_t{prefs().getInt(keys::bubbles_are_present, 0)} - prefs().getInt(keys::count_bubble, 0);
+        EXPECT_EQ(needed, bubbles()) << wave;
+        EXPECT_EQ(bubbles(), 1000) << wave;
     }
 }
 

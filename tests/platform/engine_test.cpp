@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,19 @@ TEST_F(EngineTest, TimeScaleZeroFreezesStepsWaitsAndInvokesButNotUpdatesOrPresse
     for (int i = 0; i < 5; ++i) engine->frame(0.02);
     EXPECT_EQ(count("routine-end"), 1);
     EXPECT_EQ(count("invoke"), 1);
+}
+
+TEST_F(EngineTest, ATimeScaleThatIsNotANumberIsRefused) {
+    engine->setTimeScale(0.5f);
+    for (float s : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+        engine->setTimeScale(s);
+        EXPECT_EQ(engine->timeScale(), 0.5f) << s;
+    }
+    double t0 = engine->time();
+    engine->frame(0.2);
+    EXPECT_NEAR(engine->time() - t0, 0.1, 1e-9);
+    EXPECT_EQ(engine->physicsStepCount(), 5u);
 }
 
 TEST_F(EngineTest, WaitOfPointThreeResumesAfterFifteenSteps) {

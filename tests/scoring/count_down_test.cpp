@@ -101,5 +101,35 @@ TEST_F(CountDownTest, AMissingTimeReadsAsAMinute) {
     EXPECT_EQ(text("txtTime"), "0:59");
 }
 
+// Presses come before routines in a frame: a pause pressed in the frame whose tick takes the
+// time to 0 is already in force when that tick looks at the screen.
+TEST_F(CountDownTest, APauseInTheFrameOfTheLastTickHoldsTheEndUntilThePlayerChooses) {
+    struct Case {
+        const char* leaveBy;
+        const char* screen;
+        int ranked;
+    };
+    for (const Case& c : {Case{"btResume", screens::onGameOver, 1}, {"btBack", screens::onBegin, 0}}) {
+        SCOPED_TRACE(c.leaveBy);
+        game->restart();
+        int before = count(4);
+        startGame();
+        prefs().setInt(keys::timeCount, 1);
+        game->frames(59);  // the tick is due in the next frame
+        Vec3 pause = game->screenPointOf(need("btPause"));
+        game->engine().queuePress(pause.x, pause.y);
+        game->frames(1);
+        ASSERT_EQ(status(), screens::onPause);
+        EXPECT_EQ(timeLeft(), 0);
+        game->wait(30);
+        EXPECT_EQ(status(), screens::onPause);
+        game->press(c.leaveBy);
+        game->wait(1);
+        EXPECT_EQ(status(), c.screen);
+        game->wait(5);
+        EXPECT_EQ(count(4), before + c.ranked);
+    }
+}
+
 }  // namespace
 }  // namespace pd::testing

@@ -115,5 +115,23 @@ TEST_F(GameOverTest, TheHighScoreScreenShowsOnlyTheWreathsWon) {
     EXPECT_EQ(text("txtVenok3"), "0");
 }
 
+TEST_F(GameOverTest, ACounterAtItsLargestStaysThere) {
+    struct Case {
+        int result;
+        std::vector<int> places;
+    };
+    for (const Case& c : {Case{80, {1}}, {60, {2}}, {30, {3}}, {10, {4, 5}}}) {
+        SCOPED_TRACE("result " + std::to_string(c.result));
+        for (int place : c.places) prefs().setInt(keys::high(values::Day, keys::suffix::placeDoneCount(place)), INT32_MAX);
+        startGame();
+        endGameWith(c.result);
+        for (int place : c.places) EXPECT_EQ(count(place), INT32_MAX) << "place " << place;
+        backToBegin();
+    }
+    // The first place's wreaths keep the Night open.
+    EXPECT_EQ(count(1), INT32_MAX);
+    EXPECT_EQ(need("btStartCapture").get<Renderer>()->material->path, "Materials/btns/start");
+}
+
 }  // namespace
 }  // namespace pd::testing

@@ -5,6 +5,7 @@
 // behaviours' physics hooks in a stable order, then the physics world, then trigger events);
 // pointer presses; every-frame hooks; timed routines and delayed calls whose waits are over;
 // animation; pending destroys. The app renders after frame() returns.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,7 +70,10 @@ public:
     double time() const { return gameTime_; }
     double realTime() const { return realTime_; }
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // A scale that is not a finite number is refused: it would stop game time for good.
+    void setTimeScale(float s) {
+        if (std::isfinite(s)) timeScale_ = s < 0 ? 0 : s;
+    }
     double fixedDeltaTime() const { return config_.fixedDeltaTime; }
     uint64_t frameCount() const { return frames_; }
     uint64_t physicsStepCount() const { return steps_; }
