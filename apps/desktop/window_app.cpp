@@ -1,6 +1,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "desktop/apps.h"
@@ -39,6 +40,46 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     stateOf(w).driver->engine().queuePress(x, y);
 }
 
+std::optional<Key> keyOf(int glfwKey) {
+    switch (glfwKey) {
+    case GLFW_KEY_SPACE: return Key::Space;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: return Key::Enter;
+    case GLFW_KEY_ESCAPE: return Key::Escape;
+    case GLFW_KEY_P: return Key::P;
+    case GLFW_KEY_UP: return Key::Up;
+    case GLFW_KEY_DOWN: return Key::Down;
+    case GLFW_KEY_LEFT: return Key::Left;
+    case GLFW_KEY_RIGHT: return Key::Right;
+    default: return std::nullopt;
+    }
+}
+
+// A key counts once, when it goes down; held keys do not repeat.
+void onKey(GLFWwindow* w, int key, int, int action, int) {
+    if (action != GLFW_PRESS) return;
+    if (std::optional<Key> k = keyOf(key)) stateOf(w).driver->engine().queueAction(actionOf(*k));
+}
+
+// Every connected pad plays; each reports its buttons held, and a button counts when it goes down.
+class Pads {
+public:
+    void poll(Engine& engine) {
+        for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST; ++j) {
+            GLFWgamepadstate pad;
+            if (!glfwJoystickIsGamepad(j) || !glfwGetGamepadState(j, &pad)) continue;
+            auto held = [&](int button) { return pad.buttons[button] == GLFW_PRESS; };
+            PadEdges::Held now{held(GLFW_GAMEPAD_BUTTON_A), held(GLFW_GAMEPAD_BUTTON_START),
+                               held(GLFW_GAMEPAD_BUTTON_DPAD_UP), held(GLFW_GAMEPAD_BUTTON_DPAD_DOWN),
+                               held(GLFW_GAMEPAD_BUTTON_DPAD_LEFT), held(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT)};
+            for (PadButton b : edges_[j].update(now)) engine.queueAction(actionOf(b));
+        }
+    }
+
+private:
+    PadEdges edges_[GLFW_JOYSTICK_LAST + 1];
+};
+
 void onFocus(GLFWwindow* w, int focused) { stateOf(w).focused = focused == GLFW_TRUE; }
 
 GLFWwindow* openWindow(int width, int height) {
@@ -75,6 +116,7 @@ public:
                 continue;
             }
             glfwPollEvents();
+            pads_.poll(driver_.engine());
             double now = glfwGetTime();
             followWindowSize();
             driver_.engine().frame(now - last);
@@ -115,6 +157,7 @@ private:
     GameDriver& driver_;
     render::GlRenderer& renderer_;
     int width_ = 0, height_ = 0;
+    Pads pads_;
 };
 
 int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
@@ -131,6 +174,7 @@ int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
     glfwSetWindowUserPointer(w, &state);
     glfwSetMouseButtonCallback(w, onMouseButton);
     glfwSetWindowFocusCallback(w, onFocus);
+    glfwSetKeyCallback(w, onKey);
     try {
         render::GlRenderer renderer({args.assetsDir, ""});
         return WindowApp(w, *driver, renderer).run(args.capture);

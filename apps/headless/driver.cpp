@@ -1,6 +1,7 @@
 #include "headless/driver.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -57,12 +58,10 @@ GameObject* GameDriver::findAny(const std::string& name) {
 }
 
 Vec3 GameDriver::screenPointOf(GameObject& o) {
-    Collider* c = o.get<Collider>();
-    if (!c) throw std::runtime_error("object " + o.name() + " has no collider");
-    Vec3 centre = o.transform().localToWorld().transformPoint(c->center);
-    Camera* cam = engine_->mainCameraComponent();
-    if (!cam) throw std::runtime_error("the scene has no main camera");
-    return cam->worldToScreenPoint(centre, float(width_), float(height_));
+    if (!o.get<Collider>()) throw std::runtime_error("object " + o.name() + " has no collider");
+    std::optional<Vec3> p = engine_->screenPointOf(o);
+    if (!p) throw std::runtime_error("the scene has no main camera");
+    return *p;
 }
 
 void GameDriver::press(const std::string& name) {
@@ -77,6 +76,12 @@ void GameDriver::press(const std::string& name) {
 void GameDriver::tap(float x, float y) {
     if (options_.tape) options_.tape->press(x, y);
     engine_->queuePress(x, y);
+    engine_->frame(0);
+}
+
+void GameDriver::act(InputAction action) {
+    if (options_.tape) options_.tape->action(action);
+    engine_->queueAction(action);
     engine_->frame(0);
 }
 

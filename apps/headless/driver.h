@@ -36,6 +36,7 @@ public:
     virtual void boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) = 0;
     virtual void frames(int n, double frameSeconds) = 0;
     virtual void press(float x, float y) = 0;
+    virtual void action(InputAction action) = 0;
     virtual void screen(int width, int height) = 0;
     virtual void pref(const std::string& key, const PrefValue& value) = 0;
     virtual void houseAds(double delay, double fill) = 0;
@@ -59,6 +60,10 @@ public:
     // it is missing, has no collider or is off screen. The press is delivered at once.
     void press(const std::string& name);
     void tap(float x, float y);
+    // A key or pad button, delivered at once as the app would deliver it.
+    void key(Key k) { act(actionOf(k)); }
+    void pad(PadButton b) { act(actionOf(b)); }
+    void act(InputAction action);
     // Lets `seconds` of real time pass, frame by frame at 60 frames a second.
     void wait(double seconds);
     void frames(int n, double frameSeconds = kFrame);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <istream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -151,6 +152,7 @@ void writeEvent(std::ostream& out, const ReplayEvent& e, double& lastSeconds) {
         lastSeconds = e.seconds;
         break;
     case ReplayEvent::Kind::Press: out << "press " << exact(e.x) << " " << exact(e.y); break;
+    case ReplayEvent::Kind::Action: out << "input " << nameOf(e.action); break;
     case ReplayEvent::Kind::Restart: out << "restart"; break;
     case ReplayEvent::Kind::Screen: out << "screen " << e.width << " " << e.height; break;
     case ReplayEvent::Kind::Pref: out << "set-pref " << prefText(e.key, e.value); break;
@@ -201,6 +203,12 @@ ReplayEvent readEvent(const std::string& text, double& lastSeconds) {
         e.kind = ReplayEvent::Kind::Press;
         e.x = readNumber<float>(l.words[1]);
         e.y = readNumber<float>(l.words[2]);
+    } else if (w == "input") {
+        needWords(l, 2, "input ACTION");
+        e.kind = ReplayEvent::Kind::Action;
+        std::optional<InputAction> a = actionNamed(l.words[1]);
+        if (!a) throw std::runtime_error("ACTION is confirm, pause, up, down, left or right");
+        e.action = *a;
     } else if (w == "restart") {
         e.kind = ReplayEvent::Kind::Restart;
     } else if (w == "screen") {
@@ -232,6 +240,7 @@ void apply(GameDriver& d, const ReplayEvent& e, ReplayCheck& check) {
         d.tap(e.x, e.y);
         ++check.presses;
         break;
+    case ReplayEvent::Kind::Action: d.act(e.action); break;
     case ReplayEvent::Kind::Restart: d.restart(); break;
     case ReplayEvent::Kind::Screen: d.screen(e.width, e.height); break;
     case ReplayEvent::Kind::Pref: d.setPref(e.key, e.value); break;
@@ -356,6 +365,8 @@ void ReplayRecorder::press(float x, float y) {
     e.x = x;
     e.y = y;
 }
+
+void ReplayRecorder::action(InputAction action) { add(ReplayEvent::Kind::Action).action = action; }
 
 void ReplayRecorder::screen(int width, int height) {
     ReplayEvent& e = add(ReplayEvent::Kind::Screen);

@@ -11,11 +11,12 @@
 namespace pd {
 
 struct ReplayEvent {
-    enum class Kind { Frames, Press, Restart, Screen, Pref, HouseAds };
+    enum class Kind { Frames, Press, Action, Restart, Screen, Pref, HouseAds };
     Kind kind = Kind::Frames;
     int count = 0;          // Frames: how many frames of `seconds` each
     double seconds = 0;
     float x = 0, y = 0;     // Press: the screen point
+    InputAction action = InputAction::Confirm;  // Action: a key's or a pad button's meaning
     int width = 0, height = 0;  // Screen
     std::string key;        // Pref
     PrefValue value;
@@ -47,6 +48,7 @@ public:
     void boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) override;
     void frames(int n, double frameSeconds) override;
     void press(float x, float y) override;
+    void action(InputAction action) override;
     void screen(int width, int height) override;
     void pref(const std::string& key, const PrefValue& value) override;
     void houseAds(double delay, double fill) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iomanip>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -147,6 +148,16 @@ void ScenarioRunner::runLine(const std::string& line) {
     } else if (cmd == "tap") {
         need(w, 3, "tap X Y");
         driver_.tap(float(number(w[1])), float(number(w[2])));
+    } else if (cmd == "key") {
+        need(w, 2, "key NAME");
+        std::optional<Key> k = keyNamed(w[1]);
+        if (!k) throw std::runtime_error("NAME is Space, Enter, Escape, P, Up, Down, Left or Right");
+        driver_.key(*k);
+    } else if (cmd == "pad") {
+        need(w, 2, "pad BUTTON");
+        std::optional<PadButton> b = padButtonNamed(w[1]);
+        if (!b) throw std::runtime_error("BUTTON is A, Start, Up, Down, Left or Right");
+        driver_.pad(*b);
     } else if (cmd == "wait") {
         need(w, 2, "wait SECONDS");
         driver_.wait(number(w[1]));

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
 #include <stdexcept>
 
 #include "game/game.h"
@@ -100,7 +103,26 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
     return EM_TRUE;
 }
 
+std::optional<Key> keyOfCode(const std::string& code) {
+    static const std::pair<const char*, Key> codes[] = {
+        {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
+        {"Escape", Key::Escape},  {"KeyP", Key::P},           {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}};
+    for (const auto& [name, key] : codes)
+        if (code == name) return key;
+    return std::nullopt;
+}
+
+// A key counts once, when it goes down; the game's keys do not scroll the page.
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
+    std::optional<Key> key = keyOfCode(e->code);
+    if (!key) return EM_FALSE;
+    if (!e->repeat) appOf(user).engine().queueAction(actionOf(*key));
+    return EM_TRUE;
+}
+
 void listen(WebApp& app) {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, onKeyDown);
     emscripten_set_touchstart_callback(kCanvas, &app, EM_TRUE, onTouchStart);
     emscripten_set_touchmove_callback(kCanvas, &app, EM_TRUE, swallowTouch);
     emscripten_set_touchend_callback(kCanvas, &app, EM_TRUE, swallowTouch);
@@ -159,11 +181,25 @@ void WebApp::pressAtCss(double x, double y) {
     engine_->queuePress(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
 }
 
+void WebApp::pollPads() {
+    // The Gamepad API's standard layout: 0 is A, 9 is Start, 12 to 15 the d-pad.
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    int n = std::min(emscripten_get_num_gamepads(), kPads);
+    for (int i = 0; i < n; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+        auto held = [&](int button) { return button < pad.numButtons && pad.digitalButton[button]; };
+        PadEdges::Held now{held(0), held(9), held(12), held(13), held(14), held(15)};
+        for (PadButton b : pads_[i].update(now)) engine_->queueAction(actionOf(b));
+    }
+}
+
 void WebApp::tick() {
     double start = emscripten_get_now();
     double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
     lastMs_ = start;
     followCanvasSize();
+    pollPads();
     // "Quit" has no meaning in a page: the request is left unanswered.
     engine_->frame(seconds);
     renderer_->draw(*engine_, width_, height_);

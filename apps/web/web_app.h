@@ -1,11 +1,13 @@
 #pragma once
 // The game in a browser page: the engine driven once per animation frame, drawn by the GL
-// renderer into the page's canvas (WebGL2), with presses from touches and mouse buttons.
+// renderer into the page's canvas (WebGL2), with presses from touches and mouse buttons, and
+// keys and gamepads.
 #include <memory>
 #include <string>
 
 #include "platform/ads/house_ads.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
 
 struct GLFWwindow;
@@ -53,7 +55,9 @@ public:
 
 private:
     static constexpr double kTouchEchoMs = 800;
+    static constexpr int kPads = 4;
     void followCanvasSize();
+    void pollPads();
     void measure(double ms);
 
     GLFWwindow* window_ = nullptr;
@@ -63,6 +67,7 @@ private:
     double cssWidth_ = 1, cssHeight_ = 1;
     double lastMs_ = -1, lastTouchMs_ = -1e9;
     bool shown_ = false;
+    PadEdges pads_[kPads];
     FrameTimes times_;
     double recentMs_[FrameTimes::kWindow] = {};
     uint64_t measured_ = 0;

@@ -8,6 +8,7 @@ ComponentRegistry behaviourTypes() {
     registerBubbleBehaviours(r);
     registerFlyBehaviours(r);
     registerScoringBehaviours(r);
+    registerKeyBehaviours(r);
     return r;
 }
 

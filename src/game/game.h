@@ -15,5 +15,6 @@ void registerScreenBehaviours(ComponentRegistry& r);
 void registerBubbleBehaviours(ComponentRegistry& r);
 void registerFlyBehaviours(ComponentRegistry& r);
 void registerScoringBehaviours(ComponentRegistry& r);
+void registerKeyBehaviours(ComponentRegistry& r);
 
 }  // namespace pd::game

@@ -1,4 +1,4 @@
-// Replays: a recorded session (frames, presses, a pause, closing the app, a turn of the phone)
+// Replays: a recorded session (frames, presses, keys, a pause, closing the app, a turn of the phone)
 // plays back headless to the same records and the same bubble snapshot, through its text form.
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ Replay recordSession() {
         ScenarioRunner script(game, log);
         for (const char* line : {"wait 1", "press btStart", "wait 0.6", "press btPanel",
                                  "play-until bubbles_are_present 6", "wait 0.4", "press btPause", "restart",
-                                 "screen 844 390", "wait 0.5", "press btResume", "play-until bubbles_are_present 7",
-                                 "set-pref int timeCount 5", "wait 2", "press btPause"})
+                                 "screen 844 390", "wait 0.5", "press btResume", "key Space", "play-until bubbles_are_present 7",
+                                 "set-pref int timeCount 5", "wait 2", "key Escape"})
             script.runLine(line);
     }
     EXPECT_TRUE(recorder.closed());
@@ -85,6 +85,7 @@ TEST(ReplayTest, ABrokenReplayNamesItsLine) {
         {"popdome-replay 1\nseed 1\nframes 60\n", "r:3:"},
         {"popdome-replay 1\nframes 2 0.1\npress 1\n", "r:3:"},
         {"popdome-replay 1\nframes 2 0.1\nseed 4\n", "r:3:"},
+        {"popdome-replay 1\nframes 2 0.1\ninput jump\n", "r:3:"},
         {"popdome-replay 1\nstart-pref int k x\n", "r:2:"},
         {"popdome-replay 1\nstart-pref string k \"open\n", "r:2:"},
         {"popdome-replay 1\nend-field \"\"\nframes 2 0.1\n", "r:3:"},

@@ -3,6 +3,7 @@
 import { accessSync, constants, existsSync } from 'node:fs';
 import { delimiter, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { inflateSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
@@ -40,6 +41,20 @@ export function launchBrowser() {
   // Names resolve to nothing but this machine: the game's links never leave it in a test.
   const localOnly = '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1';
   return chromium.launch({ executablePath: chromiumPath(), chromiumSandbox: !isRoot, args: [localOnly] });
+}
+
+// The site and the browser for one test file: started before its tests, closed after them.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.server.close();
+  });
+  return shared;
 }
 
 export const PORTRAIT = { width: 390, height: 844 };

@@ -81,6 +81,7 @@ void Engine::frame(double realSeconds) {
         physicsStep();
     }
     runStarts();
+    deliverActions();
     deliverPresses();
     runUpdates();
     scheduler_.resumeDue();
@@ -123,13 +124,23 @@ void Engine::physicsStep() {
     ++steps_;
 }
 
-void Engine::queuePress(float x, float y) { presses_.push_back({x, y}); }
+void Engine::queuePress(float x, float y, bool fromKeys) { presses_.push_back({{x, y}, fromKeys}); }
+
+void Engine::deliverActions() {
+    auto actions = std::move(actions_);
+    actions_.clear();
+    for (InputAction a : actions) forEachLiveBehaviour([a](Behaviour& b) { b.onAction(a); });
+}
 
 void Engine::deliverPresses() {
     auto presses = std::move(presses_);
     presses_.clear();
-    for (const PressEvent& e : presses) {
-        if (config_.ads && config_.ads->press(e.x, e.y, float(width_), float(height_))) continue;
+    for (const auto& [e, fromKeys] : presses) {
+        if (config_.ads) {
+            // While an interstitial covers the screen nothing reaches the game.
+            if (fromKeys ? config_.ads->coversScreen() : config_.ads->press(e.x, e.y, float(width_), float(height_)))
+                continue;
+        }
         if (!mainCameraComponent()) continue;
         for (const RayHit& hit : physics_.raycastAll(screenRay(e.x, e.y))) {
             // The nearest object with a press handler (on it or a parent) takes the press;
@@ -200,6 +211,14 @@ GameObject* Engine::mainCamera() const {
 Camera* Engine::mainCameraComponent() const {
     GameObject* o = mainCamera();
     return o ? o->get<Camera>() : nullptr;
+}
+
+std::optional<Vec3> Engine::screenPointOf(GameObject& o) const {
+    Collider* c = o.get<Collider>();
+    Camera* cam = mainCameraComponent();
+    if (!c || !cam) return std::nullopt;
+    Vec3 centre = o.transform().localToWorld().transformPoint(c->center);
+    return cam->worldToScreenPoint(centre, float(width_), float(height_));
 }
 
 Ray Engine::screenRay(float x, float y) const {

@@ -3,18 +3,20 @@
 //
 // Frame order (keep it): start hooks of behaviours that have not started; physics steps (each:
 // behaviours' physics hooks in a stable order, then the physics world, then trigger events);
-// pointer presses; every-frame hooks; timed routines and delayed calls whose waits are over;
+// key and pad actions, then pointer presses; every-frame hooks; timed routines and delayed calls whose waits are over;
 // animation; pending destroys. The app renders after frame() returns.
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/resources.h"
@@ -91,8 +93,15 @@ public:
     int height() const { return height_; }
     void setScreenSize(int w, int h);
 
-    // Input: a press is delivered in the next frame's press phase.
-    void queuePress(float x, float y);
+    // Input: a press is delivered in the next frame's press phase. A press made for a key
+    // never reaches an ad: keys play the game, they do not click ads.
+    void queuePress(float x, float y, bool fromKeys = false);
+    // A key or pad action, heard by behaviours just before that frame's presses, so that the
+    // presses it makes land in the same frame.
+    void queueAction(InputAction action) { actions_.push_back(action); }
+    // The screen point of the centre of an object's collider; empty when it has none or there
+    // is no camera.
+    std::optional<Vec3> screenPointOf(GameObject& o) const;
     GameObject* mainCamera() const;
     Camera* mainCameraComponent() const;
     Ray screenRay(float x, float y) const;
@@ -114,6 +123,7 @@ private:
     GameObject* parentOf(const AssetNode& node);
     void runStarts();
     void physicsStep();
+    void deliverActions();
     void deliverPresses();
     void runUpdates();
     void animate(double dt);
@@ -133,7 +143,12 @@ private:
     ComponentRegistry components_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Animator*> animators_;
-    std::vector<PressEvent> presses_;
+    struct QueuedPress {
+        PressEvent event;
+        bool fromKeys;
+    };
+    std::vector<QueuedPress> presses_;
+    std::vector<InputAction> actions_;
     double gameTime_ = 0, realTime_ = 0, accumulator_ = 0;
     float timeScale_ = 1;
     uint64_t frames_ = 0, steps_ = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/math/vec.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/routine.h"
@@ -28,6 +29,8 @@ public:
     virtual void onPointerDown(const PressEvent&) {}
     virtual void onBeginDrag(const PressEvent&) {}
     virtual void onDrag(const PressEvent&) {}
+    // A key or pad action (platform/input); every live behaviour hears it.
+    virtual void onAction(InputAction) {}
 
     bool started() const { return started_; }
     bool activeAndEnabled() const { return enabled() && gameObject().activeInHierarchy(); }
