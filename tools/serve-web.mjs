@@ -81,7 +81,16 @@ export function startServer({ root = 'build/web/site', port = 8080, host = '127.
       res.writeHead(304, headers).end();
       return;
     }
-    const data = await body(file, info, gzip);
+    let data;
+    try {
+      data = await body(file, info, gzip);
+    } catch (e) {
+      // Gone since the stat (a rebuild replacing it) or not readable: this request fails, the
+      // server goes on.
+      const missing = e.code === 'ENOENT' || e.code === 'ENOTDIR';
+      res.writeHead(missing ? 404 : 500, { 'Content-Type': 'text/plain' }).end(missing ? 'not found\n' : 'cannot be read\n');
+      return;
+    }
     headers['Content-Length'] = data.length;
     if (gzip) headers['Content-Encoding'] = 'gzip';
     res.writeHead(200, headers);

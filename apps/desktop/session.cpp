@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "headless/scenario.h"
+#include "platform/ads/link_opener.h"
 
 namespace pd::desktop {
 
@@ -17,6 +18,9 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     o.width = width;
     o.height = height;
     o.audio = std::move(audio);
+    o.openLink = [](const std::string& url) {
+        if (!openInDesktopBrowser(url)) std::fprintf(stderr, "popdome: could not start xdg-open to open an ad's link\n");
+    };
     try {
         return std::make_unique<GameDriver>(o);
     } catch (const std::exception& e) {

@@ -15,7 +15,9 @@ namespace pd {
 namespace {
 // The game's own house ads, answering every request after a short wait as a network would.
 std::shared_ptr<AdService> houseAds(const DriverOptions& o, uint64_t seed) {
-    return HouseAdService::fromAssets(o.assetsDir, {.loadDelay = o.adsDelay, .fillRate = o.adsFill, .seed = seed});
+    auto ads = HouseAdService::fromAssets(o.assetsDir, {.loadDelay = o.adsDelay, .fillRate = o.adsFill, .seed = seed});
+    if (o.openLink) ads->setLinkOpener(o.openLink);
+    return ads;
 }
 }  // namespace
 

@@ -22,6 +22,8 @@ struct DriverOptions {
     std::function<std::shared_ptr<AdService>()> ads;
     // The house ads answer each request after this many seconds, filled at this rate.
     double adsDelay = 1.0, adsFill = 1.0;
+    // Opens the link of a house ad the player clicks; empty opens nothing.
+    std::function<void(const std::string& url)> openLink;
     // What a store in memory holds before the first run.
     PrefTable initialStore;
     std::shared_ptr<AudioDevice> audio;

@@ -1,6 +1,8 @@
 #pragma once
 // The game as the apps start it: the engine with every behaviour type of the game registered.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -8,6 +10,8 @@ namespace pd::game {
 
 ComponentRegistry behaviourTypes();
 // Builds the engine, loads resources and scene; throws AssetError on a broken asset.
+// The asset files, under the assets folder, that the game cannot be played without.
+std::vector<std::string> requiredAssetFiles();
 std::unique_ptr<Engine> start(EngineConfig config);
 
 // Each subsystem adds its behaviour types.

@@ -84,5 +84,30 @@ TEST(WindowApp, AScriptedPressOnStartIsSeenInTheWindow) {
     EXPECT_GT(difference(b, h), 120) << str(b) << " then " << str(h);
 }
 
+// A click on the interstitial opens its link in the desktop's browser: here a stand-in
+// xdg-open on the PATH that writes down what it was given.
+TEST(WindowApp, AClickOnTheInterstitialOpensItsLink) {
+    if (run("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path bin = scratch("bin"), seen = scratch("seen");
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > " << seen.string() << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string scenario = std::string(POPDOME_TEST_DATA) + "/../scenarios/second_interlude_interstitial.scenario";
+    Ran r = run("PATH=" + bin.string() + ":$PATH ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x1024x24' " +
+                std::string(POPDOME_APP) + " --prefs :memory: --size 390 844 --script " + scenario + " --capture " +
+                scratch("ad.png").string());
+    fs::remove(scratch("ad.png"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string opened;
+    for (int i = 0; i < 200 && opened.empty(); ++i) {
+        std::ifstream in(seen);
+        std::getline(in, opened, '\0');
+        if (opened.empty()) ::usleep(10000);
+    }
+    fs::remove_all(bin);
+    fs::remove(seen);
+    EXPECT_EQ(opened.rfind("1\nhttps://example.com/popdome", 0), 0u) << opened;
+}
+
 }  // namespace
 }  // namespace pd::testing

@@ -264,6 +264,53 @@ describe('a damaged store', () => {
   });
 });
 
+describe('a store shared with other writers', () => {
+  // The player's own data, written by an earlier visit.
+  const own = [['SoundOnOff', 's:Off'], ['myLevelName', 's:Night'], ['ClickedOnAds', 's:yes'],
+    ['HighDayScore1', 'i:80'], ['HighDayScore1DoneCount', 'i:2'], ['HighDayScore', 'i:80']];
+
+  test('keeps the player\'s data whatever foreign entries sit beside it', async () => {
+    const context = await phone(browser);
+    await context.addInitScript((entries) => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', 'yes');
+      for (const [k, v] of entries) localStorage.setItem('popdome.' + k, v);
+      // Text no UTF-8 can hold: lone halves of surrogate pairs, in a value and in a key.
+      localStorage.setItem('popdome.note', 's:\uD800');
+      localStorage.setItem('popdome.\uDC00', 'i:1');
+      localStorage.setItem('other.site', '\uD800\uDC00\uD800');
+    }, own);
+    const page = await openGame(context, site.url);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    for (const [key, value] of own) assert.equal(await pref(page, key), value, key);
+    const sound = await waitForObject(page, 'btSoundCapture', (p) => p.material === 'Materials/btns/mute');
+    assert.equal(sound.material, 'Materials/btns/mute', 'the game read the setting back');
+    assert.equal(await pref(page, 'note'), 's:\uD800', 'a foreign entry is left as it is');
+    assert.equal(page.consoleLines.filter((l) => l.includes('refuses storage')).length, 0, page.consoleLines.join('\n'));
+    await context.close();
+  });
+
+  test('writes nothing in a visit whose storage cannot be read', async () => {
+    const context = await phone(browser);
+    await context.addInitScript((entries) => {
+      for (const [k, v] of entries) localStorage.setItem('popdome.' + k, v);
+      // Reading the entries fails; writing would still work.
+      Storage.prototype.key = () => {
+        throw new DOMException('the entries cannot be listed', 'SecurityError');
+      };
+    }, own);
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btSound');
+    await tapObject(page, 'btStart');
+    await waitForObject(page, 'btPanel', (p) => p.pressable);
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('popdome.')).sort());
+    assert.deepEqual(stored, own.map(([k]) => 'popdome.' + k).sort(), 'no entry was added');
+    for (const [key, value] of own) assert.equal(await pref(page, key), value, key);
+    assert.equal(page.consoleLines.filter((l) => l.includes('refuses storage')).length, 1, page.consoleLines.join('\n'));
+    await context.close();
+  });
+});
+
 describe('a browser that refuses storage', () => {
   test('still runs the game, saying so once on the console', async () => {
     const context = await phone(browser);

@@ -53,8 +53,16 @@ bool ScreenRect::contains(float px, float py) const {
 }
 
 bool isWebLink(const std::string& url) {
-    for (const std::string scheme : {"http://", "https://"})
-        if (startsWithNoCase(url, scheme) && url.size() > scheme.size()) return true;
+    // No spaces or control characters: a browser or a shell could read them as another word.
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    for (const std::string scheme : {"http://", "https://"}) {
+        if (!startsWithNoCase(url, scheme)) continue;
+        size_t end = url.find_first_of("/?#", scheme.size());
+        std::string authority = url.substr(scheme.size(), end == std::string::npos ? end : end - scheme.size());
+        std::string host = authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+        return !host.empty() && host[0] != ':';
+    }
     return false;
 }
 
@@ -65,7 +73,13 @@ std::vector<HouseCreative> loadHouseCreatives(const std::string& assetsDir) {
         HouseCreative c{n.str("image"), n.str("caption"), n.str("link")};
         if (!std::filesystem::is_regular_file(std::filesystem::path(assetsDir) / c.image))
             n.fail("image", "no file " + c.image + " in the assets folder");
-        if (!isWebLink(c.link)) n.fail("link", "an ad opens only http:// and https:// links");
+        // A bad link costs only its own creative; the others still serve.
+        try {
+            if (!isWebLink(c.link)) n.fail("link", "an ad opens only http:// and https:// links to a host; skipped it");
+        } catch (const AssetError& e) {
+            std::cerr << "popdome: " << e.what() << '\n';
+            continue;
+        }
         creatives.push_back(std::move(c));
     }
     return creatives;

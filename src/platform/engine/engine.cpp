@@ -44,6 +44,9 @@ void Engine::release(GameObject& o) {
 }
 
 void Engine::load() {
+    for (const std::string& file : config_.requiredFiles)
+        if (!fs::is_regular_file(config_.assetsDir + "/" + file))
+            throw AssetError(config_.assetsDir + "/" + file, 0, "(file)", "is missing; the game cannot start without it");
     resources_.loadDirectory(config_.assetsDir + "/resources");
     if (config_.loadScene) {
         std::vector<fs::path> files;

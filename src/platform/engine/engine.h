@@ -45,6 +45,9 @@ struct EngineConfig {
     std::string version = "1.0";
     double fixedDeltaTime = 0.02;
     bool loadScene = true;                  // engine tests may start from an empty scene
+    // Asset files, relative to assetsDir, without which the game cannot be played: a missing
+    // one stops loading with its name rather than leaving a scene without its part.
+    std::vector<std::string> requiredFiles;
 };
 
 class Engine {

@@ -14,19 +14,31 @@ namespace pd {
 
 namespace {
 
-// Every stored entry under the prefix, as a JSON object of key (prefix removed) to text; on a
-// refusal, {"error": reason}. The caller frees the result.
-EM_JS(char*, storageEntries, (const char* prefix), {
+// Asked with index -1: how many entries the site's storage holds, as {"length": n}. Otherwise
+// entry `index`, as {"key": key without the prefix, "text": text}, or {} for another page's
+// entry or one that UTF-8 cannot hold (a lone surrogate). On a refusal, {"error": reason}. One
+// entry at a time, so a foreign one costs only itself. The caller frees the result.
+EM_JS(char*, storageAsk, (const char* prefix, int index), {
     var p = UTF8ToString(prefix);
+    var wellFormed = function(s) {
+        try {
+            encodeURIComponent(s);
+            return true;
+        } catch (e) {
+            return false;
+        }
+    };
     var out;
     try {
-        var entries = {};
         var store = window.localStorage;
-        for (var i = 0; i < store.length; ++i) {
-            var k = store.key(i);
-            if (k !== null && k.startsWith(p)) entries[k.substring(p.length)] = store.getItem(k);
+        if (index < 0) {
+            out = JSON.stringify({"length": store.length});
+        } else {
+            var k = store.key(index);
+            var text = k !== null && k.startsWith(p) ? store.getItem(k) : null;
+            var ours = text !== null && wellFormed(k) && wellFormed(text);
+            out = JSON.stringify(ours ? {"key": k.substring(p.length), "text": text} : {});
         }
-        out = JSON.stringify({"entries": entries});
     } catch (e) {
         out = JSON.stringify({"error": String(e)});
     }
@@ -107,20 +119,33 @@ std::optional<PrefValue> LocalStoragePrefsBackend::decode(const std::string& tex
 }
 
 PrefTable LocalStoragePrefsBackend::load() {
-    auto answer = nlohmann::json::parse(takeString(storageEntries(prefix_.c_str())), nullptr, false);
+    auto answer = [this](int index) {
+        return nlohmann::json::parse(takeString(storageAsk(prefix_.c_str(), index)), nullptr, false);
+    };
+    auto length = answer(-1);
     PrefTable table;
-    if (!answer.is_object() || !answer.contains("entries")) {
-        refused(answer.is_object() ? answer.value("error", "") : "no answer");
-        return table;
+    auto reason = [](const nlohmann::json& a) { return a.is_object() ? a.value("error", "no answer") : "no answer"; };
+    if (!length.is_object() || !length.contains("length")) return unreadable(reason(length));
+    int n = length.value("length", 0);
+    for (int i = 0; i < n; ++i) {
+        auto entry = answer(i);
+        if (!entry.is_object() || entry.contains("error")) return unreadable(reason(entry));
+        // An entry that does not decode (written by hand, or by another program) is left out.
+        if (entry.contains("key") && entry["text"].is_string())
+            if (auto v = decode(entry["text"].get<std::string>())) table[entry["key"].get<std::string>()] = *v;
     }
-    // An entry that does not decode (written by hand, or by another program) is left out.
-    for (const auto& [key, text] : answer["entries"].items())
-        if (text.is_string())
-            if (auto v = decode(text.get<std::string>())) table[key] = *v;
     return table;
 }
 
+PrefTable LocalStoragePrefsBackend::unreadable(const std::string& reason) {
+    // Writing now would replace data this visit never saw.
+    readable_ = false;
+    refused(reason);
+    return {};
+}
+
 void LocalStoragePrefsBackend::write(const std::string& key, const PrefValue& value) {
+    if (!readable_) return;
     std::string reason = takeString(storageSet((prefix_ + key).c_str(), encode(value).c_str()));
     if (!reason.empty()) refused(reason);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The web build's preference store: one window.localStorage entry per key, read once at start
-// and written through on every change. A browser that refuses storage (private mode, a full
-// quota) leaves the game running on its in-memory table, said once on the console.
+// The web build's preference store: one window.localStorage entry per key, read once at start,
+// entry by entry, and written through on every change. An entry that is not the game's own is
+// skipped. A browser that refuses storage (private mode, a full quota) leaves the game running
+// on its in-memory table, said once on the console; when the entries cannot be read at all,
+// nothing is written in that visit.
 #include <optional>
 #include <string>
 
@@ -21,8 +23,10 @@ public:
     static std::optional<PrefValue> decode(const std::string& text);
 
 private:
+    PrefTable unreadable(const std::string& reason);
     void refused(const std::string& reason);
     std::string prefix_;
+    bool readable_ = true;
     bool warned_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -158,9 +159,14 @@ TEST_F(HouseAdsTest, ALinkThatIsNotHttpIsRefusedAndLoggedOnOneLine) {
 }
 
 TEST(WebLinkTest, OnlyHttpAndHttpsLinksPass) {
-    for (const char* ok : {"http://a.example", "https://a.example/x?y=1", "HTTPS://A.EXAMPLE"}) EXPECT_TRUE(isWebLink(ok)) << ok;
+    for (const char* ok : {"http://a.example", "https://a.example/x?y=1", "HTTPS://A.EXAMPLE",
+                           "https://user@a.example:8080/x", "http://[::1]:8080/"})
+        EXPECT_TRUE(isWebLink(ok)) << ok;
     for (const char* no : {"", "https://", "ftp://a.example", "javascript:alert(1)", "file:///etc/passwd",
-                           " https://a.example", "httpx://a.example", "-https://a.example"})
+                           " https://a.example", "httpx://a.example", "-https://a.example", "https:///x",
+                           "https://?q", "http://:8080/", "https://user@/x", "https://a.example/a b",
+                           "https://a.example/\t", "https://a.example\r\nX: y", "https://a.example/\x7f",
+                           "https://a.example/\x01"})
         EXPECT_FALSE(isWebLink(no)) << no;
 }
 
@@ -213,7 +219,6 @@ TEST_F(CreativesFileTest, ABrokenEntryNamesItsFileLineAndField) {
         int line;
     };
     for (const Case& c : {
-             Case{"{\"creatives\": [\n{\"image\": \"ads/a.png\", \"caption\": \"x\",\n \"link\": \"javascript:x\"}]}", "creatives/0/link", 3},
              Case{"{\"creatives\": [\n{\"image\": \"ads/b.png\", \"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/image", 2},
              Case{"{\"creatives\": [\n{\"image\": \"ads/a.png\", \"link\": \"https://a.example\"}]}", "creatives/0/caption", 2},
          }) {
@@ -227,6 +232,21 @@ TEST_F(CreativesFileTest, ABrokenEntryNamesItsFileLineAndField) {
             EXPECT_NE(e.file.find("creatives.json"), std::string::npos);
         }
     }
+}
+
+TEST_F(CreativesFileTest, ACreativeWithABadLinkIsSkippedWithOneLine) {
+    write("{\"creatives\": [\n"
+          "{\"image\": \"ads/a.png\", \"caption\": \"first\", \"link\": \"https://a.example\"},\n"
+          "{\"image\": \"ads/a.png\", \"caption\": \"bad\",\n \"link\": \"javascript:x\"},\n"
+          "{\"image\": \"ads/a.png\", \"caption\": \"last\", \"link\": \"http://b.example/\"}]}");
+    ::testing::internal::CaptureStderr();
+    auto creatives = loadHouseCreatives(dir.string());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(creatives.size(), 2u);
+    EXPECT_EQ(creatives[0].caption, "first");
+    EXPECT_EQ(creatives[1].caption, "last");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("creatives.json:4: field 'creatives/1/link'"), std::string::npos) << said;
 }
 
 }  // namespace
