@@ -22,6 +22,10 @@ std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
             if (a.width <= 0 || a.height <= 0 || a.width > 8192 || a.height > 8192) return std::nullopt;
             continue;
         }
+        if (s == "--reduced-motion") {
+            a.reducedMotion = true;
+            continue;
+        }
         const char* v = next();
         if (!v) return std::nullopt;
         if (s == "--prefs") {

@@ -13,12 +13,13 @@ struct DesktopArgs {
     std::string screenshot;  // render offscreen into this PNG and exit
     std::string capture;     // windowed: write the window's first picture after the script and exit
     uint64_t seed = 1;
+    bool reducedMotion = false;  // the water stands still
     int width = 390, height = 844;
 };
 
 constexpr const char* kUsage =
-    "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE]\n"
-    "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N]\n"
+    "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE] [--reduced-motion]\n"
+    "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
     "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web]\n";
 
 // Empty when the arguments are not understood.

@@ -22,7 +22,7 @@ int screenshotMain(const DesktopArgs& args) {
         // The script may have turned the phone.
         Engine& engine = driver->engine();
         render::RenderTarget target(engine.width(), engine.height());
-        render::GlRenderer renderer({args.assetsDir, ""});
+        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
         renderer.draw(engine, engine.width(), engine.height());
         if (!render::writePng(target.read(), args.screenshot)) {
             std::fprintf(stderr, "popdome: cannot write %s\n", args.screenshot.c_str());

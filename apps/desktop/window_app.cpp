@@ -176,7 +176,7 @@ int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
     glfwSetWindowFocusCallback(w, onFocus);
     glfwSetKeyCallback(w, onKey);
     try {
-        render::GlRenderer renderer({args.assetsDir, ""});
+        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
         return WindowApp(w, *driver, renderer).run(args.capture);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());

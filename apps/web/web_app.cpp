@@ -39,6 +39,21 @@ EM_JS(void, resumeSoundOnGestures, (), {
     ["touchend", "pointerup", "click", "keydown"].forEach(function(type) { document.addEventListener(type, resume, true); });
 });
 
+// A pulse of the phone, where the browser has one.
+EM_JS(void, vibrate, (int ms), {
+    if (typeof navigator.vibrate === "function") navigator.vibrate(ms);
+});
+
+// The page's live region: a screen reader says each new text.
+EM_JS(void, announce, (const char* text), {
+    var region = document.getElementById("announcer");
+    if (region) region.textContent = UTF8ToString(text);
+});
+
+EM_JS(bool, prefersReducedMotion, (), {
+    return !!(window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches);
+});
+
 std::string lastGlfwError;
 void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
 
@@ -151,7 +166,7 @@ WebApp::WebApp() {
     cfg.webBuild = true;
     cfg.version = POPDOME_VERSION;
     engine_ = game::start(std::move(cfg));
-    renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath});
+    renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
     listen(*this);
     resumeSoundOnGestures();
 }
@@ -202,6 +217,9 @@ void WebApp::tick() {
     pollPads();
     // "Quit" has no meaning in a page: the request is left unanswered.
     engine_->frame(seconds);
+    Cues cues = cues_.look(*engine_);
+    if (cues.vibrationMs > 0) vibrate(cues.vibrationMs);
+    if (!cues.announcement.empty()) announce(cues.announcement.c_str());
     renderer_->draw(*engine_, width_, height_);
     measure(emscripten_get_now() - start);
     if (!shown_) {

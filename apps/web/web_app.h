@@ -1,10 +1,11 @@
 #pragma once
 // The game in a browser page: the engine driven once per animation frame, drawn by the GL
 // renderer into the page's canvas (WebGL2), with presses from touches and mouse buttons, and
-// keys and gamepads.
+// keys and gamepads; the phone pulses on pops and the page's live region says each screen.
 #include <memory>
 #include <string>
 
+#include "cues/player_cues.h"
 #include "platform/ads/house_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -68,6 +69,7 @@ private:
     double lastMs_ = -1, lastTouchMs_ = -1e9;
     bool shown_ = false;
     PadEdges pads_[kPads];
+    CueWatch cues_;
     FrameTimes times_;
     double recentMs_[FrameTimes::kWindow] = {};
     uint64_t measured_ = 0;

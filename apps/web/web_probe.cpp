@@ -99,6 +99,16 @@ EMSCRIPTEN_KEEPALIVE const char* popdome_find(const char* text) {
     return answer({{"count", objects.size()}, {"objects", objects}});
 }
 
+// Puts the active object `name` where the active object `target` is, as the headless tests
+// bring a bubble to the fly; true when both were found.
+EMSCRIPTEN_KEEPALIVE const char* popdome_move_onto(const char* name, const char* target) {
+    WebApp* app = pd::web::runningApp;
+    pd::GameObject* o = app ? app->engine().scene().find(name) : nullptr;
+    pd::GameObject* t = app ? app->engine().scene().find(target) : nullptr;
+    if (o && t) o->transform().setPosition(t->transform().position());
+    return answer({{"moved", o && t}});
+}
+
 // The screen, the ads over it and the work of recent frames (engine and drawing, in ms).
 EMSCRIPTEN_KEEPALIVE const char* popdome_stats() {
     WebApp* app = pd::web::runningApp;

@@ -72,6 +72,7 @@ function installProbes() {
     probe: (name) => call('popdome_probe', name),
     find: (text) => call('popdome_find', text),
     stats: () => call('popdome_stats'),
+    moveOnto: (name, target) => JSON.parse(Module.UTF8ToString(Module.ccall('popdome_move_onto', 'number', ['string', 'string'], [name, target]))),
     pref: (key) => localStorage.getItem('popdome.' + key),
   };
 }

@@ -104,7 +104,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) { impl_->draw(engin
 void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     stats = {};
     primed.fill(false);
-    time = float(engine.realTime());
+    time = config.reducedMotion ? 0 : float(engine.realTime());
     SceneView v = gatherScene(engine, width, height, font);
     glViewport(0, 0, width, height);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
