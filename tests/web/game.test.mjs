@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  LANDSCAPE, find, launchBrowser, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject,
+  LANDSCAPE, find, launchBrowser, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -31,13 +31,6 @@ const closeRed = ([r, g, b]) => r > g + 60 && r > b + 60;
 async function canvasPoint(page, object) {
   const box = await page.locator('#canvas').boundingBox();
   return [box.x + object.screen[0], box.y + object.screen[1]];
-}
-
-async function toRunScreen(page) {
-  await tapObject(page, 'btStart');
-  await waitForPref(page, 'game_status', 's:onHelp');
-  await tapObject(page, 'btPanel');
-  await waitForPref(page, 'game_status', 's:onRun');
 }
 
 // The bubbles of the field, by position, in a stable order.

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  find, openGame, phone, pref, screenshot, siteAndBrowser, tapObject, waitForObject, waitForPref,
+  find, openGame, phone, pref, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
 } from './support.mjs';
 
 const run = siteAndBrowser();
@@ -74,13 +74,6 @@ function recordVibrations() {
   };
 }
 
-async function startRun(page) {
-  await tapObject(page, 'btStart');
-  await waitForPref(page, 'game_status', 's:onHelp');
-  await tapObject(page, 'btPanel');
-  await waitForPref(page, 'game_status', 's:onRun');
-}
-
 // Brings a bubble to the fly's body, which pops it once the body takes pops (a moment after
 // the wave came).
 async function popOne(page) {
@@ -105,7 +98,7 @@ describe('the phone and the screen reader', () => {
         await waitForPref(page, 'SoundOnOff', 's:Off');
         await page.waitForTimeout(1500);
       }
-      await startRun(page);
+      await toRunScreen(page);
       await popOne(page);
       await page.waitForTimeout(200);
       const vibrations = await page.evaluate(() => window.vibrations);
@@ -122,7 +115,7 @@ describe('the phone and the screen reader', () => {
     const region = page.locator('#announcer');
     assert.equal(await region.getAttribute('aria-live'), 'polite');
     await page.waitForFunction(() => document.getElementById('announcer').textContent === 'POP DOME');
-    await startRun(page);
+    await toRunScreen(page);
     await page.waitForFunction(() => document.getElementById('announcer').textContent === 'PLAY');
     // Untouched, the game runs out after its 15 seconds at wave 3, the first record.
     await waitForPref(page, 'game_status', 's:onGameOver', 25000);

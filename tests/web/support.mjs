@@ -122,6 +122,14 @@ export async function tapObject(page, name) {
   return p;
 }
 
+// Start, then the first touch on the water: a game is running.
+export async function toRunScreen(page) {
+  await tapObject(page, 'btStart');
+  await waitForPref(page, 'game_status', 's:onHelp');
+  await tapObject(page, 'btPanel');
+  await waitForPref(page, 'game_status', 's:onRun');
+}
+
 // The page as seen, decoded: { width, height, at(x, y) -> [r, g, b] } in screenshot pixels.
 export async function screenshot(page, path) {
   return decodePng(await page.screenshot({ path }));
