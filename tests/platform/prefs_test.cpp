@@ -237,33 +237,60 @@ TEST(SqlitePrefs, ADirectoryInPlaceOfTheStoreIsNotDamage) {
     }
 }
 
-// The damaged store sits in a folder the game may not change: as another user when the
-// tests run as root, since root's rights ignore the folder's mode.
-TEST(SqlitePrefs, ADamagedStoreThatCannotBeMovedIsNotSaidToBeKept) {
-    TempDir dir;
-    std::string path = dir.file("prefs.sqlite");
-    std::ofstream(path, std::ios::binary) << "not a database" << std::string(4096, '\x7f');
-    std::string log = (fs::temp_directory_path() / ("popdome-prefs-log-" + std::to_string(::getpid()))).string();
-    ::chmod(dir.path.c_str(), 0555);
-    pid_t child = fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
-        if (!std::freopen(log.c_str(), "w", stderr)) _exit(4);
-        bool keeps = SqlitePrefsBackend(path).keepsRecords();
-        std::fflush(stderr);
-        _exit(keeps ? 1 : 0);
+// Rights the game lacks, as another user when the tests run as root (root's rights ignore
+// every mode): the store is left exactly as it is and said so in one line.
+TEST(SqlitePrefs, AStoreWithoutRightsToItIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        bool damaged;
+        mode_t file, folder;
+        bool gameOwnsFile;
+        const char* said;
+    };
+    for (const Case& c : {Case{"damaged, in a read-only folder", true, 0644, 0555, true, "could not be moved aside"},
+                          {"read-only", false, 0444, 0755, true, "will not be kept"},
+                          {"unreadable", false, 0000, 0755, true, "will not be kept"},
+                          {"another user's", false, 0644, 0755, false, "will not be kept"},
+                          {"in a read-only folder", false, 0644, 0555, true, "will not be kept"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite");
+        if (c.damaged) std::ofstream(path, std::ios::binary) << "not a database" << std::string(4096, '\x7f');
+        else Prefs(std::make_shared<SqlitePrefsBackend>(path)).setInt("HighDayScore1", 80);
+        fs::remove(path + ".lock");
+        std::string before = contents(path);
+        bool root = ::geteuid() == 0;
+        // The folder is the game's own, as the user's data folder is.
+        if (root && ::chown(dir.path.c_str(), 65534, 65534) != 0) FAIL() << "chown";
+        if (root && c.gameOwnsFile && ::chown(path.c_str(), 65534, 65534) != 0) FAIL() << "chown";
+        ::chmod(path.c_str(), c.file);
+        ::chmod(dir.path.c_str(), c.folder);
+        std::string log = dir.path.string() + ".log";
+        pid_t child = fork();
+        if (child == 0) {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+            if (!std::freopen(log.c_str(), "w", stderr)) _exit(4);
+            auto backend = std::make_shared<SqlitePrefsBackend>(path);
+            Prefs(backend).setInt("HighDayScore1", 3);
+            bool keeps = backend->keepsRecords();
+            backend.reset();
+            std::fflush(stderr);
+            _exit(keeps ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ::chmod(dir.path.c_str(), 0755);
+        ::chmod(path.c_str(), 0644);
+        std::string said = contents(log);
+        fs::remove(log);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+        EXPECT_EQ(linesOf(said), 1u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"prefs.sqlite"});
+        EXPECT_EQ(contents(path), before);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ::chmod(dir.path.c_str(), 0755);
-    std::string said = contents(log);
-    fs::remove(log);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
-    EXPECT_EQ(linesOf(said), 1u) << said;
-    EXPECT_NE(said.find("could not be moved aside"), std::string::npos) << said;
-    EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"prefs.sqlite"});
 }
 
 TEST(SqlitePrefs, AWriteThatFailsIsSaidOnceAndCountedAtTheEnd) {

@@ -157,6 +157,10 @@ SqlitePrefsBackend::Problem SqlitePrefsBackend::open() {
     auto fail = [this](int rc) {
         return Problem{rc & 0xff, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
     };
+    // Told before SQLite opens it: SQLite would open a read-only file for reading alone, leave
+    // its WAL beside it, and fail every write of the game.
+    if (exists(path_) && ::access(path_.c_str(), R_OK | W_OK) != 0)
+        return Problem{SQLITE_READONLY, std::string("it cannot be read and written: ") + std::strerror(errno)};
     if (!beginsAsADatabase(path_)) return Problem{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
