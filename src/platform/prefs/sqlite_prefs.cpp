@@ -112,28 +112,28 @@ void SqlitePrefsBackend::holdLock() {
     throw StoreInUse("another game is already playing on the preference store " + path_);
 }
 
-void SqlitePrefsBackend::recoverFrom(const Problem& damage) {
-    std::string aside = freeAsideName(path_);
-    std::string failed, why = "no free name beside it";
-    auto move = [&](const std::string& from, const std::string& to) {
-        if (moveNoReplace(from, to)) return;
-        why = std::strerror(errno);
-        failed = from;
+std::string SqlitePrefsBackend::moveAside(const std::string& aside) {
+    if (aside.empty()) return path_ + " could not be moved aside (no free name beside it)";
+    auto move = [](const std::string& from, const std::string& to) {
+        return moveNoReplace(from, to) ? "" : from + " could not be moved aside (" + std::strerror(errno) + ")";
     };
-    if (aside.empty()) failed = path_;
-    else move(path_, aside);
+    if (std::string failed = move(path_, aside); !failed.empty()) return failed;
+    setAside_ = aside;
     // The last committed writes may sit in the WAL: it goes with the file, it is never deleted.
     for (const char* c : kCompanions)
-        if (failed.empty() && exists(path_ + c)) move(path_ + c, aside + c);
-    if (!failed.empty()) {
-        if (failed != path_) setAside_ = aside;
-        std::string moved = setAside_.empty() ? "" : " (the store itself is now " + setAside_ + ")";
-        std::fprintf(stderr, "popdome: preference store %s is damaged (%s) and %s could not be moved aside (%s)%s; "
-                     "this run's settings and records will not be kept\n",
-                     path_.c_str(), damage.reason.c_str(), failed.c_str(), why.c_str(), moved.c_str());
+        if (exists(path_ + c))
+            if (std::string failed = move(path_ + c, aside + c); !failed.empty())
+                return failed + " (the store itself is now " + aside + ")";
+    return "";
+}
+
+void SqlitePrefsBackend::recoverFrom(const Problem& damage) {
+    if (std::string failed = moveAside(freeAsideName(path_)); !failed.empty()) {
+        std::fprintf(stderr, "popdome: preference store %s is damaged (%s) and %s; this run's settings and records "
+                     "will not be kept\n", path_.c_str(), damage.reason.c_str(), failed.c_str());
         return;
     }
-    setAside_ = aside;
+    const std::string& aside = setAside_;
     Problem fresh = open();
     if (!fresh) {
         std::fprintf(stderr, "popdome: preference store %s was damaged (%s); kept it as %s and started a fresh one\n",

@@ -43,6 +43,8 @@ private:
     Problem open();
     void close();
     void recoverFrom(const Problem& damage);
+    // Moves the damaged file, then its WAL and shared memory, to `aside`; what failed, or "".
+    std::string moveAside(const std::string& aside);
     std::string path_;
     std::string setAside_;
     sqlite3* db_ = nullptr;
