@@ -26,6 +26,10 @@ std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
             a.reducedMotion = true;
             continue;
         }
+        if (s == "--diagnostics") {
+            a.diagnostics = true;
+            continue;
+        }
         const char* v = next();
         if (!v) return std::nullopt;
         if (s == "--prefs") {

@@ -14,13 +14,16 @@ struct DesktopArgs {
     std::string capture;     // windowed: write the window's first picture after the script and exit
     uint64_t seed = 1;
     bool reducedMotion = false;  // the water stands still
+    bool diagnostics = false;    // draw the diagnostic label
     int width = 390, height = 844;
 };
 
 constexpr const char* kUsage =
     "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE] [--reduced-motion]\n"
+    "                [--diagnostics]\n"
     "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
-    "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web]\n";
+    "                [--diagnostics]\n"
+    "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n";
 
 // Empty when the arguments are not understood.
 std::optional<DesktopArgs> parseArgs(int argc, char** argv);

@@ -15,6 +15,8 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     o.assetsDir = args.assetsDir;
     o.prefsPath = args.prefsPath;
     o.seed = args.seed;
+    o.diagnostics = args.diagnostics;
+    o.openLink = [](const std::string& url) { openInDesktopBrowser(url); };
     o.width = width;
     o.height = height;
     o.audio = std::move(audio);

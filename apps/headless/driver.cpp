@@ -48,6 +48,9 @@ void GameDriver::boot() {
     cfg.width = width_;
     cfg.height = height_;
     cfg.webBuild = options_.webBuild;
+    cfg.diagnostics = options_.diagnostics;
+    cfg.safeInsets = options_.safeInsets;
+    cfg.openLink = options_.openLink;
     cfg.version = POPDOME_VERSION;
     engine_ = game::start(std::move(cfg));
     engine_->frame(0);

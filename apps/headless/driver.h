@@ -18,6 +18,9 @@ struct DriverOptions {
     uint64_t seed = 1;
     int width = 390, height = 844;
     bool webBuild = false;
+    bool diagnostics = false;  // the diagnostic label is drawn
+    SafeInsets safeInsets;
+    LinkOpener openLink;       // where the game's links go; nowhere when empty
     // Makes the ad service for each run of the app; empty gives the house ads.
     std::function<std::shared_ptr<AdService>()> ads;
     // The house ads answer each request after this many seconds, filled at this rate.
@@ -80,6 +83,8 @@ public:
     void setPref(const std::string& key, const PrefValue& value);
     // The house ads of the following runs of the app (from the next restart).
     void setHouseAds(double delay, double fill);
+    // The diagnostic label is drawn in the following runs of the app (from the next restart).
+    void setDiagnostics(bool on) { options_.diagnostics = on; }
     const DriverOptions& options() const { return options_; }
     // The screen point of an object's collider centre.
     Vec3 screenPointOf(GameObject& o);

@@ -17,7 +17,7 @@ namespace pd {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web]\n"
+    "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
     "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
     "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night] [--never-tap]\n"
     "                          [--record FILE (with --games 1)]\n"
@@ -93,6 +93,8 @@ bool parse(int argc, char** argv, Args& a) {
         if (known) continue;
         if (s == "--web") {
             a.driver.webBuild = true;
+        } else if (s == "--diagnostics") {
+            a.driver.diagnostics = true;
         } else if (s == "--script" || s == "--prefs" || s == "--seed" || s == "--assets") {
             const char* v = next();
             if (!v) return false;

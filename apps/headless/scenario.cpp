@@ -13,6 +13,7 @@
 
 #include "headless/autopilot.h"
 #include "platform/ads/house_ads.h"
+#include "platform/engine/screen_geometry.h"
 #include "state/keys.h"
 
 namespace pd {
@@ -122,6 +123,12 @@ Behaviour* pressHandler(GameObject& o) {
     return nullptr;
 }
 
+// A screen rectangle as [x, y, w, h], to a tenth of a pixel.
+nlohmann::json rectJson(const ScreenRect& r) {
+    auto tenth = [](float v) { return std::round(double(v) * 10) / 10; };
+    return nlohmann::json{tenth(r.x), tenth(r.y), tenth(r.width), tenth(r.height)};
+}
+
 }  // namespace
 
 ScenarioResult ScenarioRunner::run(std::istream& script, const std::string& scriptName) {
@@ -193,6 +200,20 @@ void ScenarioRunner::runLine(const std::string& line) {
         GameObject* o = driver_.findAny(name);
         if (!o) throw std::runtime_error("no object named " + name);
         out_ << objectJson(*o) << "\n";
+    } else if (cmd == "texts") {
+        out_ << textsJson() << "\n";
+    } else if (cmd == "screen-rect") {
+        need(w, 2, "screen-rect NAME");
+        std::string name = restAfter(line, 1);
+        GameObject* o = driver_.findAny(name);
+        if (!o) throw std::runtime_error("no object named " + name);
+        auto r = screenRectOf(driver_.engine(), *o);
+        if (!r) throw std::runtime_error("object " + name + " has no renderer, collider or text in front of the camera");
+        out_ << rectJson(*r).dump() << "\n";
+    } else if (cmd == "diagnostics") {
+        need(w, 2, "diagnostics on|off");
+        if (w[1] != "on" && w[1] != "off") throw std::runtime_error("diagnostics on|off");
+        driver_.setDiagnostics(w[1] == "on");
     } else if (cmd == "count") {
         need(w, 2, "count TEXT");
         std::string text = restAfter(line, 1);
@@ -269,6 +290,19 @@ std::string ScenarioRunner::objectField(GameObject& o, const std::string& field)
                              "' (active, position, scale, text, color, visible, material, enabled)");
 }
 
+std::string ScenarioRunner::textsJson() {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const VisibleText& t : visibleTexts(driver_.engine()))
+        all.push_back({{"name", t.name}, {"text", t.text}, {"rect", rectJson(t.rect)}});
+    return all.dump();
+}
+
+bool ScenarioRunner::textShown(const std::string& part) {
+    for (const VisibleText& t : visibleTexts(driver_.engine()))
+        if (t.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
 std::string ScenarioRunner::objectJson(GameObject& o) {
     nlohmann::json j;
     j["name"] = o.name();
@@ -290,7 +324,7 @@ std::string ScenarioRunner::objectJson(GameObject& o) {
 
 void ScenarioRunner::expect(const std::string& rest) {
     auto w = words(rest);
-    need(w, 1, "expect pref|object|count|ads ...");
+    need(w, 1, "expect pref|object|count|texts|ads ...");
     std::string got, want;
     bool same = false;
     if (w[0] == "pref") {
@@ -325,13 +359,20 @@ void ScenarioRunner::expect(const std::string& rest) {
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
         got = std::to_string(activeNamed(driver_, text));
         same = got == want;
+    } else if (w[0] == "texts") {
+        need(w, 3, "expect texts has|lacks TEXT");
+        if (w[1] != "has" && w[1] != "lacks") throw std::runtime_error("expect texts has|lacks TEXT");
+        want = restAfter(rest, 2);
+        bool shown = textShown(want);
+        got = shown ? "shown" : "not shown";
+        same = shown == (w[1] == "has");
     } else if (w[0] == "ads") {
         need(w, 3, "expect ads banner|interstitial shown|hidden");
         got = adsState(w[1]);
         want = w[2];
         same = got == want;
     } else {
-        throw std::runtime_error("expect pref|object|count|ads ...");
+        throw std::runtime_error("expect pref|object|count|texts|ads ...");
     }
     if (!same) {
         ++result_.failedExpectations;

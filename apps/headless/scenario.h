@@ -25,6 +25,9 @@ private:
     // The autopilot plays the running game until the int preference `key` reaches `target`.
     void playUntil(const std::string& key, int target, double seconds);
     std::string objectJson(GameObject& o);
+    // Every text a player sees now, as one JSON line; whether one of them holds `part`.
+    std::string textsJson();
+    bool textShown(const std::string& part);
     std::string adsState(const std::string& which);
     std::string objectField(GameObject& o, const std::string& field);
     GameDriver& driver_;

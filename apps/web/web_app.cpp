@@ -23,6 +23,24 @@ namespace {
 // Opens a clicked house ad in a new tab; the page itself stays with the game.
 EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
+// "?diagnostics" in the page's address draws the diagnostic label.
+EM_JS(bool, pageAsksForDiagnostics, (), { return new URLSearchParams(location.search).has("diagnostics"); });
+
+// The page's safe-area inset on one side (0 top, 1 right, 2 bottom, 3 left), in CSS pixels:
+// what a notch, rounded corners or the home bar cover.
+EM_JS(double, safeAreaInsetCss, (int side), {
+    var probe = document.getElementById("safe-area-probe");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "safe-area-probe";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    return parseFloat([style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side]) || 0;
+});
+
 // Tells the page that the first picture is on screen (it drops the loading bar).
 EM_JS(void, announceFirstFrame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
@@ -164,6 +182,8 @@ WebApp::WebApp() {
     cfg.width = width_;
     cfg.height = height_;
     cfg.webBuild = true;
+    cfg.diagnostics = pageAsksForDiagnostics();
+    cfg.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
     cfg.version = POPDOME_VERSION;
     engine_ = game::start(std::move(cfg));
     renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
@@ -184,6 +204,8 @@ void WebApp::followCanvasSize() {
     CanvasSize size = readCanvasSize();
     cssWidth_ = size.cssWidth;
     cssHeight_ = size.cssHeight;
+    engine_->setSafeInsets({float(safeAreaInsetCss(3) * size.pixelRatio), float(safeAreaInsetCss(0) * size.pixelRatio),
+                            float(safeAreaInsetCss(1) * size.pixelRatio), float(safeAreaInsetCss(2) * size.pixelRatio)});
     if (size.width == width_ && size.height == height_) return;
     width_ = size.width;
     height_ = size.height;

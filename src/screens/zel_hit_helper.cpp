@@ -2,6 +2,7 @@
 // dispatch by the button's own name, the hidden cheat counter and the growth latch.
 #include "screens/zel_hit_helper.h"
 
+#include <cctype>
 #include <map>
 
 #include "bubbles/zel_level_setting.h"
@@ -73,7 +74,6 @@ void ZelHitHelper::updateGrowthLatch() {
 // Acts by this object's name. False when a missing object or material ended the action.
 bool ZelHitHelper::dispatch(const std::string& name) {
     using Action = bool (ZelHitHelper::*)();
-    // "btRate" has no action of its own.
     static const std::map<std::string, Action> actions = {
         {ui::btBack, &ZelHitHelper::pressBack},         {ui::btPause, &ZelHitHelper::pressPause},
         {ui::cubeAds, &ZelHitHelper::pressAds},         {ui::btClose, &ZelHitHelper::pressClose},
@@ -81,6 +81,7 @@ bool ZelHitHelper::dispatch(const std::string& name) {
         {ui::btPlayMore, &ZelHitHelper::pressPlayMore}, {ui::btStart, &ZelHitHelper::pressStart},
         {objects::btPanel, &ZelHitHelper::pressPanel},       {ui::btSound, &ZelHitHelper::pressSound},
         {ui::btLevel, &ZelHitHelper::pressLevel},       {ui::btScore, &ZelHitHelper::pressScore},
+        {ui::btRate, &ZelHitHelper::pressRate},
     };
     auto it = actions.find(name);
     return it == actions.end() || (this->*it->second)();
@@ -107,6 +108,13 @@ bool ZelHitHelper::pressAds() {
     auto* ads = adsWrapperOf(engine());
     if (!ads) return false;
     ads->myAdsShow();
+    return true;
+}
+
+// The game's page, set in the assets; the button is not shown when there is none.
+bool ZelHitHelper::pressRate() {
+    clickSound();
+    engine().openLink(engine().link("rate"));
     return true;
 }
 
@@ -216,6 +224,9 @@ void ZelHitHelper::fillHighScoreTable() {
         text->color = reached ? Color{1, 1, 1, 1} : Color{1, 1, 1, 76.0f / 255.0f};
         if (!reached) text->text = targets[place - 1];
     }
+    std::string title = level;
+    for (char& c : title) c = char(std::toupper(static_cast<unsigned char>(c)));
+    setText(e, "txtHighScoresTitle", title + " SCORES");
 }
 
 void ZelHitHelper::clickSound() {

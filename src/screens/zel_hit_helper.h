@@ -86,6 +86,7 @@ private:
     bool pressSound();
     bool pressLevel();
     bool pressScore();
+    bool pressRate();
     void fillHighScoreTable();
     void clickSound();
     void countCheatPress(const std::string& name);

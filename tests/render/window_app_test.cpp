@@ -77,7 +77,7 @@ TEST(WindowApp, AScriptedPressOnStartIsSeenInTheWindow) {
         else game.press(line.substr(6));
     }
     Camera& cam = *game.engine().mainCameraComponent();
-    GameObject* flyOnHelp = game.find("fly_body_OnHelp");
+    GameObject* flyOnHelp = game.find("flyHead_OnHelp");  // the red head stands out on every begin screen
     ASSERT_NE(flyOnHelp, nullptr);
     Vec3 p = cam.worldToScreenPoint(flyOnHelp->transform().position(), 390, 844);
     render::Rgba b = begin.at(int(p.x), int(p.y)), h = help.at(int(p.x), int(p.y));

@@ -38,7 +38,7 @@ TEST_F(ButtonFacesTest, TheRepaintPutsEveryFaceBack) {
     };
     settle();
     for (auto [faceObject, material] : normal) paint(faceObject, "Materials/btns/back_down");
-    game->press("btRate");
+    game->press("btClose");
     game->wait(0.32);
     for (auto [faceObject, material] : normal) EXPECT_EQ(face(faceObject), material) << faceObject;
 }
@@ -81,7 +81,7 @@ TEST_F(ButtonFacesTest, APanelTouchOnAnotherScreenRestoresFaces) {
 
 TEST_F(ButtonFacesTest, TheRepaintKeepsALockedStartButtonDisabled) {
     lockNight();
-    game->press("btRate");
+    game->press("btClose");
     game->wait(0.32);
     EXPECT_EQ(face("btStartCapture"), "Materials/btns/start_disabled");
     EXPECT_FALSE(live("btStart"));
@@ -108,7 +108,7 @@ TEST_F(ButtonFacesTest, AnyOtherPressAfterTheUnlockLocksTheStartButtonAgain) {
     pressSound(10);
     game->wait(2.6);
     ASSERT_TRUE(live("btStart"));
-    game->press("btRate");
+    game->press("btClose");
     EXPECT_TRUE(live("btStart"));
     game->wait(0.32);
     EXPECT_FALSE(live("btStart"));
@@ -123,8 +123,8 @@ TEST_F(ButtonFacesTest, TheUnlockNeedsExactlyTenSoundPressesInARow) {
     };
     const Case cases[] = {
         {"eleven", [&] { pressSound(11); }, 11},
-        {"ten, then another button", [&] { pressSound(10); game->press("btRate"); }, 0},
-        {"nine, another button, one", [&] { pressSound(9); game->press("btRate"); pressSound(1); }, 1},
+        {"ten, then another button", [&] { pressSound(10); game->press("btClose"); }, 0},
+        {"nine, another button, one", [&] { pressSound(9); game->press("btClose"); pressSound(1); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
-// Every screen laid out for a phone held either way: its buttons and labels in view, at least
-// 44 pixels tall, apart from each other, and the play panel reachable in the middle.
-#include <cmath>
-
+// Every screen laid out for the phones the game is played on, held either way: its buttons and
+// texts inside the part of the screen no notch covers, buttons at least 44 pixels, nothing on
+// top of another, the run screen clear of the arena, and the play panel reachable in the middle.
+#include "platform/engine/screen_geometry.h"
 #include "screens_fixture.h"
 
 namespace pd::testing {
@@ -11,52 +11,18 @@ constexpr float kMinPixels = 44;
 const char* const kScreens[] = {"onBegin", "onHelp", "onRun", "onPause", "onGameOver",
                                 "onHighScores", "onAds", "onYouWin"};
 
-// Advance widths of the game's font (DejaVu Sans) in cap heights, close enough to lay out by.
-float capWidths(const std::string& line) {
-    float w = 0;
-    for (char c : line) {
-        if (c == ' ' || c == '.' || c == ':' || c == 'I' || c == '!' || c == ')' || c == '"') w += 0.46f;
-        else if (c == 'M' || c == 'W') w += 1.36f;
-        else if (c >= 'A' && c <= 'Z') w += 1.0f;
-        else w += 0.9f;
-    }
-    return w;
-}
-
-struct Rect {
-    float x0, y0, x1, y1;
-    bool inside(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+// Five phones, with what a notch, rounded corners and the home bar cover of each.
+struct Phone {
+    int w, h;
+    SafeInsets insets;
 };
+const Phone kPhones[] = {
+    {390, 844, {0, 47, 0, 34}}, {360, 640, {0, 24, 0, 0}}, {412, 915, {0, 40, 0, 24}},
+    {844, 390, {47, 0, 47, 21}}, {640, 360, {24, 0, 24, 0}},
+};
+std::string named(const Phone& p) { return std::to_string(p.w) + "x" + std::to_string(p.h); }
 
 struct LayoutTest : ScreensTest {
-    Rect project(GameObject& o, Vec3 lo, Vec3 hi) {
-        Camera& cam = *game->engine().mainCameraComponent();
-        float w = float(game->engine().width()), h = float(game->engine().height());
-        Rect r{1e9f, 1e9f, -1e9f, -1e9f};
-        for (float x : {lo.x, hi.x})
-            for (float y : {lo.y, hi.y}) {
-                Vec3 p = cam.worldToScreenPoint(o.transform().localToWorld().transformPoint({x, y, 0}), w, h);
-                r = {std::fmin(r.x0, p.x), std::fmin(r.y0, p.y), std::fmax(r.x1, p.x), std::fmax(r.y1, p.y)};
-            }
-        return r;
-    }
-    Rect buttonRect(GameObject& o) {
-        auto* box = o.get<BoxCollider>();
-        return project(o, box->center - box->size * 0.5f, box->center + box->size * 0.5f);
-    }
-    Rect labelRect(GameObject& o) {
-        auto& t = *o.get<TextLabel>();
-        float width = 0;
-        int lines = 1;
-        size_t start = 0;
-        for (size_t nl; (nl = t.text.find('\n', start)) != std::string::npos; start = nl + 1, ++lines)
-            width = std::fmax(width, capWidths(t.text.substr(start, nl - start)));
-        width = std::fmax(width, capWidths(t.text.substr(start))) * t.size;
-        float height = t.size * (1 + 1.6f * float(lines - 1));
-        float left = t.align < 0 ? 0 : t.align == 0 ? -width / 2 : -width;
-        return project(o, {left, -height / 2, 0}, {left + width, height / 2, 0});
-    }
     // Puts one screen where the screen manager shows it, and every other one away.
     void stage(const std::string& screen) {
         for (const char* s : kScreens) {
@@ -64,9 +30,10 @@ struct LayoutTest : ScreensTest {
             need(s).transform().setLocalScale({1, 1, 1});
         }
     }
-    void turn(int w, int h) {
-        game->screen(w, h);
-        game->frames(1);  // the orientation watch moves the camera
+    void turn(const Phone& p) {
+        game->engine().setSafeInsets(p.insets);
+        game->screen(p.w, p.h);
+        game->frames(1);  // the orientation watch moves the camera, the layout follows
     }
     std::vector<GameObject*> under(GameObject& root) {
         std::vector<GameObject*> all{&root};
@@ -74,39 +41,73 @@ struct LayoutTest : ScreensTest {
             for (GameObject* c : all[i]->children()) all.push_back(c);
         return all;
     }
+    bool isButton(GameObject& o) { return o.get<ZelHitHelper>() != nullptr; }
+    // What a player reads or presses of a screen's part: a button's collider, a label's text.
+    std::optional<ScreenRect> rectOf(GameObject& o) {
+        if (isButton(o)) return screenRectOf(game->engine(), o);
+        if (o.get<TextLabel>() && !o.get<TextLabel>()->text.empty()) return textScreenRect(game->engine(), o);
+        return std::nullopt;
+    }
+    ScreenDisc arena() {
+        auto disc = screenDiscOf(game->engine(), need("kupol_SpherePound"));
+        if (!disc) throw std::runtime_error("the arena's dome has no mesh");
+        return *disc;
+    }
 };
 
-TEST_F(LayoutTest, EveryButtonAndLabelIsInViewTallEnoughAndApartBothWays) {
+TEST_F(LayoutTest, EveryButtonAndTextIsInsideTheSafeAreaLargeEnoughAndApart) {
     game->wait(1);  // the title has grown to its size
-    for (auto [w, h] : {std::pair{390, 844}, {844, 390}}) {
-        turn(w, h);
+    need("txt+1").setActive(true);
+    for (const Phone& phone : kPhones) {
+        turn(phone);
+        ScreenRect safe = safeScreen(game->engine());
         for (const char* screen : kScreens) {
-            SCOPED_TRACE(std::string(screen) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            SCOPED_TRACE(std::string(screen) + " at " + named(phone));
             stage(screen);
-            std::vector<std::pair<std::string, Rect>> placed;
+            std::vector<std::pair<std::string, ScreenRect>> placed;
             for (GameObject* o : under(need(screen))) {
-                bool isButton = o->get<ZelHitHelper>() != nullptr, isLabel = o->get<TextLabel>() != nullptr;
                 // "txtS" swings to and fro on its own, so no resting place can be checked.
-                if ((!isButton && !isLabel) || o->name() == "txtS") continue;
-                Rect r = isButton ? buttonRect(*o) : labelRect(*o);
-                EXPECT_TRUE(r.inside(float(w), float(h))) << o->name();
-                EXPECT_GE(r.y1 - r.y0, kMinPixels) << o->name();
-                EXPECT_GE(r.x1 - r.x0, isButton ? kMinPixels : 0) << o->name();
-                // The own ad screen's countdown stands where its close button will appear.
-                for (auto& [other, rect] : placed) {
-                    if (o->name() == "btCloseAds" && other == "txtAdsDelay") continue;
-                    EXPECT_FALSE(r.overlaps(rect)) << o->name() << " on " << other;
+                if (o->name() == "txtS" || !o->activeInHierarchy()) continue;
+                auto r = rectOf(*o);
+                if (!r) continue;
+                EXPECT_TRUE(r->inside(safe)) << o->name();
+                if (isButton(*o)) {
+                    EXPECT_GE(std::min(r->width, r->height), kMinPixels) << o->name();
                 }
-                placed.emplace_back(o->name(), r);
+                for (auto& [other, rect] : placed) {
+                    // The own ad screen's countdown stands where its close button will appear.
+                    if (o->name() == "btCloseAds" && other == "txtAdsDelay") continue;
+                    EXPECT_FALSE(r->overlaps(rect)) << o->name() << " on " << other;
+                }
+                placed.emplace_back(o->name(), *r);
+            }
+        }
+    }
+}
+
+TEST_F(LayoutTest, NothingOfTheRunScreenLiesOverTheArena) {
+    need("txt+1").setActive(true);
+    need("txtScore").get<TextLabel>()->text = "1234";  // a long game's score
+    for (const Phone& phone : kPhones) {
+        turn(phone);
+        stage("onRun");
+        ScreenDisc disc = arena();
+        // The arena fills the screen's short side but for a margin, whatever the dome's size.
+        EXPECT_GT(disc.radius, 0.3f * float(std::min(phone.w, phone.h))) << named(phone);
+        for (GameObject* o : under(need("onRun"))) {
+            auto r = rectOf(*o);
+            if (r) {
+                EXPECT_FALSE(disc.overlaps(*r)) << o->name() << " at " << named(phone);
             }
         }
     }
 }
 
 TEST_F(LayoutTest, ThePanelLiesBehindTheWholeViewAndItsMiddleIsFreeOnEveryScreen) {
-    for (auto [w, h] : {std::pair{390, 844}, {844, 390}}) {
-        turn(w, h);
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    for (const Phone& phone : kPhones) {
+        turn(phone);
+        SCOPED_TRACE(named(phone));
+        float w = float(phone.w), h = float(phone.h);
         for (auto [x, y] : {std::pair{1.f, 1.f}, {w - 1.f, 1.f}, {1.f, h - 1.f}, {w - 1.f, h - 1.f}}) {
             bool panel = false;
             for (const RayHit& hit : game->engine().physics().raycastAll(game->engine().screenRay(x, y)))
@@ -125,10 +126,11 @@ TEST_F(LayoutTest, ThePanelLiesBehindTheWholeViewAndItsMiddleIsFreeOnEveryScreen
 }
 
 TEST_F(LayoutTest, TheInfoLabelStaysInViewBothWays) {
-    for (auto [w, h] : {std::pair{390, 844}, {844, 390}}) {
-        turn(w, h);
-        Rect r = labelRect(need("txtAdsInfo"));
-        EXPECT_TRUE(r.inside(float(w), float(h))) << w << "x" << h;
+    for (const Phone& phone : kPhones) {
+        turn(phone);
+        auto r = textScreenRect(game->engine(), need("txtAdsInfo"));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->inside(wholeScreen(game->engine()))) << named(phone);
     }
 }
 
@@ -136,7 +138,7 @@ TEST_F(LayoutTest, AScreenThatLeftHoldsNoButtonInView) {
     settle();
     game->press("btStart");
     game->wait(0.2);
-    for (const char* button : {"btSound", "btRate", "cubeAds", "btClose"}) {
+    for (const char* button : {"btSound", "cubeAds", "btClose"}) {
         Vec3 p = game->screenPointOf(need(button));
         EXPECT_FALSE(p.x >= 0 && p.x <= 390 && p.y >= 0 && p.y <= 844) << button;
     }

@@ -1,4 +1,9 @@
 // Presses on the buttons and the play panel, dispatched by the button's own name.
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "bubbles/zel_level_setting.h"
 #include "screens_fixture.h"
 
@@ -247,13 +252,50 @@ TEST_F(PressDispatchTest, PlayMoreShowsTheStartFaceAndReturnsToTheBeginScreen) {
     EXPECT_EQ(status(), "onBegin");
 }
 
-TEST_F(PressDispatchTest, RateHasNoActionOfItsOwn) {
+// The game's assets with the rate link set to `link`, in a folder of their own.
+struct RateLinkTest : ScreensTest {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("popdome_rate_" + std::to_string(::getpid()));
+    std::vector<std::string> opened;
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void bootWithLink(const std::string& link) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(POPDOME_SOURCE_ASSETS, dir, std::filesystem::copy_options::recursive);
+        std::ofstream(dir / "links.json") << "{\n  \"rate\": \"" << link << "\"\n}\n";
+        DriverOptions o;
+        o.assetsDir = dir.string();
+        o.openLink = [this](const std::string& url) { opened.push_back(url); };
+        boot(o);
+    }
+    float rowX(const char* button) { return need(button).transform().localPosition().x; }
+};
+
+TEST_F(RateLinkTest, WithoutALinkThereIsNoRateButtonAndTheRowClosesUp) {
+    EXPECT_FALSE(need("btRate").activeInHierarchy());
+    EXPECT_FLOAT_EQ(rowX("cubeAds"), -9);
+    EXPECT_FLOAT_EQ(rowX("btClose"), 9);
+}
+
+TEST_F(RateLinkTest, RateOpensTheGamesPageOnceAsAnAcceptedPress) {
+    bootWithLink("https://popdome.example/rate");
+    EXPECT_FLOAT_EQ(rowX("btRate"), -18);
     settle();
     prefs().setInt(keys::cheat_night_level, 4);
     game->press("btRate");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://popdome.example/rate"});
     EXPECT_EQ(status(), "onBegin");
-    EXPECT_EQ(integer(keys::cheat_night_level), 0);  // but it is an accepted press
-    EXPECT_EQ(plays("btRate"), 0);
+    EXPECT_EQ(integer(keys::cheat_night_level), 0);
+    EXPECT_EQ(plays("btRate"), 1);
+}
+
+TEST_F(RateLinkTest, ALinkThatIsNotAWebPageStopsTheStartNamingItsLine) {
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "http://"}) {
+        try {
+            bootWithLink(link);
+            ADD_FAILURE() << link << " was taken";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("links.json:2: field 'rate'"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(PressDispatchTest, ThePanelActsByTheScreenState) {
@@ -310,7 +352,7 @@ TEST_F(PressDispatchTest, TheGrowthLatchFollowsTheBubblesLeftInTheWave) {
     prefs().setInt(keys::bubbles_are_present, 20);
     for (auto [popped, latched] : {std::pair{5, false}, {6, true}, {19, true}}) {
         prefs().setInt(keys::count_bubble, popped);
-        game->press("btRate");
+        game->press("btClose");
         EXPECT_EQ(levelSetting().zaschelka_fix_move, latched) << popped;
     }
 }

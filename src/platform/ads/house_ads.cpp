@@ -48,10 +48,6 @@ Layout layoutFor(float w, float h) {
 
 }  // namespace
 
-bool ScreenRect::contains(float px, float py) const {
-    return px >= x && px <= x + width && py >= y && py <= y + height;
-}
-
 bool isWebLink(const std::string& url) {
     // No spaces or control characters: a browser or a shell could read them as another word.
     for (unsigned char c : url)

@@ -10,6 +10,7 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/core/random.h"
+#include "platform/math/screen_rect.h"
 
 namespace pd {
 
@@ -28,11 +29,6 @@ struct HouseAdsSettings {
     double loadDelay = 1.0;  // seconds of real time from a request to its answer
     double fillRate = 1.0;   // share of requests answered with a creative; the rest fail
     uint64_t seed = 1;
-};
-
-struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin at the bottom left
-    bool contains(float px, float py) const;
 };
 
 // What to draw over the game this frame; the creatives belong to the service.

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "platform/ads/house_ads.h"
+
 namespace pd {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,8 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       audio_(config_.audio ? config_.audio : std::make_shared<NullAudio>()),
       width_(config_.width),
-      height_(config_.height) {
+      height_(config_.height),
+      safeInsets_(config_.safeInsets) {
     registerStockComponents();
     for (auto& [name, maker] : config_.behaviours) components_[name] = maker;
 }
@@ -48,6 +51,7 @@ void Engine::load() {
         if (!fs::is_regular_file(config_.assetsDir + "/" + file))
             throw AssetError(config_.assetsDir + "/" + file, 0, "(file)", "is missing; the game cannot start without it");
     resources_.loadDirectory(config_.assetsDir + "/resources");
+    loadLinks();
     if (config_.loadScene) {
         std::vector<fs::path> files;
         for (auto& e : fs::directory_iterator(config_.assetsDir + "/scene"))
@@ -60,6 +64,28 @@ void Engine::load() {
         }
     }
     placeCanvas();
+}
+
+void Engine::loadLinks() {
+    std::string path = config_.assetsDir + "/links.json";
+    if (!fs::exists(path)) return;
+    AssetNode root = AssetNode::root(AssetDocument::load(path));
+    for (auto& [name, node] : root.members()) {
+        std::string url = root.str(name);
+        if (!url.empty() && !isWebLink(url)) root.fail(name, "a link is either empty or an http:// or https:// one");
+        links_[name] = url;
+    }
+}
+
+std::string Engine::link(const std::string& name) const {
+    auto it = links_.find(name);
+    return it == links_.end() ? std::string() : it->second;
+}
+
+bool Engine::openLink(const std::string& url) {
+    if (!isWebLink(url)) return false;
+    if (config_.openLink) config_.openLink(url);
+    return true;
 }
 
 GameObject* Engine::parentOf(const AssetNode& node) {

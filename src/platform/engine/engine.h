@@ -32,6 +32,14 @@ class Engine;
 // Makes a component of a named type from its asset description.
 using ComponentMaker = std::function<void(GameObject&, const AssetNode&, Engine&)>;
 using ComponentRegistry = std::map<std::string, ComponentMaker>;
+// Opens a web link outside the game (the desktop's browser, a new browser tab).
+using LinkOpener = std::function<void(const std::string& url)>;
+
+// Screen edges a phone covers (a notch, rounded corners, the home bar), in pixels.
+struct SafeInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
 
 struct EngineConfig {
     std::string assetsDir = "assets";
@@ -42,6 +50,9 @@ struct EngineConfig {
     uint64_t seed = 1;
     int width = 390, height = 844;
     bool webBuild = false;
+    bool diagnostics = false;               // the diagnostic label is drawn
+    LinkOpener openLink;                    // links go nowhere when empty
+    SafeInsets safeInsets;
     std::string version = "1.0";
     double fixedDeltaTime = 0.02;
     bool loadScene = true;                  // engine tests may start from an empty scene
@@ -85,6 +96,11 @@ public:
 
     // Platform facts and requests.
     bool isWebBuild() const { return config_.webBuild; }
+    bool diagnostics() const { return config_.diagnostics; }
+    // The link the assets' links.json sets under `name`; empty when it sets none.
+    std::string link(const std::string& name) const;
+    // Opens an http or https link; false (and nothing opened) for any other.
+    bool openLink(const std::string& url);
     const std::string& version() const { return config_.version; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -95,6 +111,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void setScreenSize(int w, int h);
+    const SafeInsets& safeInsets() const { return safeInsets_; }
+    void setSafeInsets(const SafeInsets& insets) { safeInsets_ = insets; }
 
     // Input: a press is delivered in the next frame's press phase. A press made for a key
     // never reaches an ad: keys play the game, they do not click ads.
@@ -132,6 +150,7 @@ private:
     void animate(double dt);
     void flushDestroys();
     void placeCanvas();
+    void loadLinks();
     template <class F>
     void forEachLiveBehaviour(F f);
 
@@ -156,6 +175,8 @@ private:
     float timeScale_ = 1;
     uint64_t frames_ = 0, steps_ = 0;
     int width_, height_;
+    SafeInsets safeInsets_;
+    std::map<std::string, std::string> links_;
     bool quitRequested_ = false, runInBackground_ = true;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+// Lays the screens out for the screen the game runs on: the run screen's numbers and pause
+// button off the arena (in bands above and below it when the phone stands, at its sides when
+// it lies), inside the part of the screen no notch covers; the begin screen's last row closed
+// up round the buttons it shows; the diagnostic label drawn only when asked for.
+#include <array>
+
+#include "platform/engine/engine.h"
+
+namespace pd {
+
+class ZelScreenLayout : public Behaviour {
+public:
+    void start() override;
+    void update() override;
+
+private:
+    void closeUpLastRow();
+    void placeRunScreen();
+    std::array<ObjectRef, 7> runScreen_;  // the parts of the run screen the layout places
+};
+
+// Shows its label while a condition holds: "panelTakesTap" (the play panel takes a tap on the
+// label's screen) or "nightLocked" (the Night level cannot be started).
+class ZelHintLabel : public Behaviour {
+public:
+    enum class When { PanelTakesTap, NightLocked };
+    When when = When::PanelTakesTap;
+    void update() override;
+};
+
+}  // namespace pd
