@@ -16,12 +16,11 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     o.prefsPath = args.prefsPath;
     o.seed = args.seed;
     o.diagnostics = args.diagnostics;
-    o.openLink = [](const std::string& url) { openInDesktopBrowser(url); };
     o.width = width;
     o.height = height;
     o.audio = std::move(audio);
     o.openLink = [](const std::string& url) {
-        if (!openInDesktopBrowser(url)) std::fprintf(stderr, "popdome: could not start xdg-open to open an ad's link\n");
+        if (!openInDesktopBrowser(url)) std::fprintf(stderr, "popdome: could not start xdg-open to open a link\n");
     };
     try {
         return std::make_unique<GameDriver>(o);

@@ -20,13 +20,13 @@ struct DriverOptions {
     bool webBuild = false;
     bool diagnostics = false;  // the diagnostic label is drawn
     SafeInsets safeInsets;
-    LinkOpener openLink;       // where the game's links go; nowhere when empty
     // Makes the ad service for each run of the app; empty gives the house ads.
     std::function<std::shared_ptr<AdService>()> ads;
     // The house ads answer each request after this many seconds, filled at this rate.
     double adsDelay = 1.0, adsFill = 1.0;
-    // Opens the link of a house ad the player clicks; empty opens nothing.
-    std::function<void(const std::string& url)> openLink;
+    // Opens the link of a house ad the player clicks and the game's own (the rate button's);
+    // empty opens nothing.
+    LinkOpener openLink;
     // What a store in memory holds before the first run.
     PrefTable initialStore;
     std::shared_ptr<AudioDevice> audio;
