@@ -22,6 +22,7 @@ void rememberError(int, const char* description) { lastGlfwError = description; 
 struct WindowState {
     GameDriver* driver = nullptr;
     bool focused = true;
+    bool iconified = false;
 };
 
 WindowState& stateOf(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
@@ -81,6 +82,7 @@ private:
 };
 
 void onFocus(GLFWwindow* w, int focused) { stateOf(w).focused = focused == GLFW_TRUE; }
+void onIconify(GLFWwindow* w, int iconified) { stateOf(w).iconified = iconified == GLFW_TRUE; }
 
 GLFWwindow* openWindow(int width, int height) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -107,9 +109,11 @@ public:
     int run(const std::string& capture) {
         double last = glfwGetTime();
         while (!glfwWindowShouldClose(window_) && !driver_.engine().quitRequested()) {
-            if (paused()) {
-                // The game does not run in the background: wait for the window to come back,
-                // keeping its picture, and do not count the time away.
+            if (away()) {
+                // The game does not run in the background: a running game pauses as its
+                // pause button pauses it; wait for the window to come back, keeping its
+                // picture, and do not count the time away.
+                driver_.leave();
                 glfwWaitEvents();
                 present();
                 last = glfwGetTime();
@@ -128,7 +132,10 @@ public:
     }
 
 private:
-    bool paused() const { return !stateOf(window_).focused && !driver_.engine().runInBackground(); }
+    bool away() const {
+        const WindowState& s = stateOf(window_);
+        return (!s.focused || s.iconified) && !driver_.engine().runInBackground();
+    }
 
     void followWindowSize() {
         glfwGetFramebufferSize(window_, &width_, &height_);
@@ -175,6 +182,7 @@ int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
     glfwSetMouseButtonCallback(w, onMouseButton);
     glfwSetWindowFocusCallback(w, onFocus);
     glfwSetKeyCallback(w, onKey);
+    glfwSetWindowIconifyCallback(w, onIconify);
     try {
         render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
         return WindowApp(w, *driver, renderer).run(args.capture);

@@ -101,6 +101,11 @@ void GameDriver::steps(int n) { frames(n, engine_->fixedDeltaTime()); }
 
 void GameDriver::restart() { boot(); }
 
+void GameDriver::leave() {
+    if (options_.tape) options_.tape->leave();
+    game::pauseOnLeaving(*engine_);
+}
+
 void GameDriver::parkTheFly() {
     GameObject* capsule = find("Capsule");
     RigidBody* body = capsule ? capsule->get<RigidBody>() : nullptr;

@@ -42,6 +42,7 @@ public:
     virtual void frames(int n, double frameSeconds) = 0;
     virtual void press(float x, float y) = 0;
     virtual void action(InputAction action) = 0;
+    virtual void leave() = 0;
     virtual void screen(int width, int height) = 0;
     virtual void pref(const std::string& key, const PrefValue& value) = 0;
     virtual void houseAds(double delay, double fill) = 0;
@@ -75,6 +76,8 @@ public:
     // Frames of exactly one physics step each (at time scale 1).
     void steps(int n);
     void restart();
+    // The player leaves the app: the page is hidden, the window minimised or unfocused.
+    void leave();
     void screen(int width, int height);
     // Holds the capsule still far outside the field, so the fly pops only what a test or a
     // benchmark brings to it; throws when there is no capsule.

@@ -153,6 +153,7 @@ void writeEvent(std::ostream& out, const ReplayEvent& e, double& lastSeconds) {
         break;
     case ReplayEvent::Kind::Press: out << "press " << exact(e.x) << " " << exact(e.y); break;
     case ReplayEvent::Kind::Action: out << "input " << nameOf(e.action); break;
+    case ReplayEvent::Kind::Leave: out << "leave"; break;
     case ReplayEvent::Kind::Restart: out << "restart"; break;
     case ReplayEvent::Kind::Screen: out << "screen " << e.width << " " << e.height; break;
     case ReplayEvent::Kind::Pref: out << "set-pref " << prefText(e.key, e.value); break;
@@ -209,6 +210,8 @@ ReplayEvent readEvent(const std::string& text, double& lastSeconds) {
         std::optional<InputAction> a = actionNamed(l.words[1]);
         if (!a) throw std::runtime_error("ACTION is confirm, pause, up, down, left or right");
         e.action = *a;
+    } else if (w == "leave") {
+        e.kind = ReplayEvent::Kind::Leave;
     } else if (w == "restart") {
         e.kind = ReplayEvent::Kind::Restart;
     } else if (w == "screen") {
@@ -241,6 +244,7 @@ void apply(GameDriver& d, const ReplayEvent& e, ReplayCheck& check) {
         ++check.presses;
         break;
     case ReplayEvent::Kind::Action: d.act(e.action); break;
+    case ReplayEvent::Kind::Leave: d.leave(); break;
     case ReplayEvent::Kind::Restart: d.restart(); break;
     case ReplayEvent::Kind::Screen: d.screen(e.width, e.height); break;
     case ReplayEvent::Kind::Pref: d.setPref(e.key, e.value); break;

@@ -11,7 +11,7 @@
 namespace pd {
 
 struct ReplayEvent {
-    enum class Kind { Frames, Press, Action, Restart, Screen, Pref, HouseAds };
+    enum class Kind { Frames, Press, Action, Leave, Restart, Screen, Pref, HouseAds };
     Kind kind = Kind::Frames;
     int count = 0;          // Frames: how many frames of `seconds` each
     double seconds = 0;
@@ -49,6 +49,7 @@ public:
     void frames(int n, double frameSeconds) override;
     void press(float x, float y) override;
     void action(InputAction action) override;
+    void leave() override { add(ReplayEvent::Kind::Leave); }
     void screen(int width, int height) override;
     void pref(const std::string& key, const PrefValue& value) override;
     void houseAds(double delay, double fill) override;

@@ -174,6 +174,8 @@ void ScenarioRunner::runLine(const std::string& line) {
     } else if (cmd == "steps") {
         need(w, 2, "steps N");
         driver_.steps(whole(w[1]));
+    } else if (cmd == "leave") {
+        driver_.leave();
     } else if (cmd == "restart") {
         driver_.restart();
     } else if (cmd == "screen") {

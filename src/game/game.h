@@ -14,6 +14,11 @@ ComponentRegistry behaviourTypes();
 std::vector<std::string> requiredAssetFiles();
 std::unique_ptr<Engine> start(EngineConfig config);
 
+// The player has left the app (the page is hidden, the window minimised or unfocused): a running
+// game pauses as its pause button pauses it, so the snapshot is stored before the app may be
+// closed. Elsewhere nothing happens.
+void pauseOnLeaving(Engine& engine);
+
 // Each subsystem adds its behaviour types.
 void registerScreenBehaviours(ComponentRegistry& r);
 void registerBubbleBehaviours(ComponentRegistry& r);

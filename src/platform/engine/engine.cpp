@@ -256,6 +256,14 @@ Ray Engine::screenRay(float x, float y) const {
     return cam->screenPointToRay(x, y, float(width_), float(height_));
 }
 
+std::optional<Vec3> Engine::screenPointOf(const GameObject& o) const {
+    const Collider* c = o.get<Collider>();
+    Camera* cam = mainCameraComponent();
+    if (!c || !cam) return std::nullopt;
+    Vec3 centre = o.transform().localToWorld().transformPoint(c->center);
+    return cam->worldToScreenPoint(centre, float(width_), float(height_));
+}
+
 GameObject* Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
     GameObject& o = buildObject(*t.root, nullptr);
     o.transform().setPosition(position);

@@ -126,6 +126,9 @@ public:
     GameObject* mainCamera() const;
     Camera* mainCameraComponent() const;
     Ray screenRay(float x, float y) const;
+    // The screen point (and depth) of the centre of an object's collider; none without a
+    // collider or a main camera.
+    std::optional<Vec3> screenPointOf(const GameObject& o) const;
 
     // Objects from templates and asset descriptions.
     GameObject* instantiate(const Template& t, Vec3 position, Quat rotation);

@@ -1,0 +1,20 @@
+// Leaving the app during a game pauses it through the pause button's own press handler.
+#include "game/game.h"
+#include "screens/ui_names.h"
+#include "screens/zel_hit_helper.h"
+#include "state/keys.h"
+
+namespace pd::game {
+
+void pauseOnLeaving(Engine& engine) {
+    if (engine.prefs().getString(keys::game_status, values::null) != screens::onRun) return;
+    GameObject* button = engine.scene().find(ui::btPause);
+    auto* handler = button ? button->get<ZelHitHelper>() : nullptr;
+    std::optional<Vec3> at = button ? engine.screenPointOf(*button) : std::nullopt;
+    if (!handler || !handler->activeAndEnabled() || !at) return;
+    // Straight to the button, not through the screen, so a banner over it cannot take the
+    // press; the snapshot is written before this returns.
+    handler->onPointerDown(PressEvent{at->x, at->y});
+}
+
+}  // namespace pd::game
