@@ -154,12 +154,36 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     return EM_TRUE;
 }
 
+// Phones drop the GL context after a GPU reset or under memory pressure. Keeping the default
+// from happening is what lets the browser give it back.
+EM_BOOL onContextLost(int, const void*, void* user) {
+    appOf(user).contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* user) {
+    appOf(user).contextRestored();
+    return EM_TRUE;
+}
+
+// A page hidden (another tab, the home screen, the phone locked) or left may be discarded
+// without another word: the game is paused while it still can be.
+EM_JS(void, pauseWhenHidden, (), {
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") Module["_popdome_leave"]();
+    });
+    window.addEventListener("pagehide", function() { Module["_popdome_leave"](); });
+});
+
 void listen(WebApp& app) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, onKeyDown);
     emscripten_set_touchstart_callback(kCanvas, &app, EM_TRUE, onTouchStart);
     emscripten_set_touchmove_callback(kCanvas, &app, EM_TRUE, swallowTouch);
     emscripten_set_touchend_callback(kCanvas, &app, EM_TRUE, swallowTouch);
     emscripten_set_mousedown_callback(kCanvas, &app, EM_TRUE, onMouseDown);
+    emscripten_set_webglcontextlost_callback(kCanvas, &app, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, &app, EM_TRUE, onContextRestored);
+    pauseWhenHidden();
 }
 
 }  // namespace
@@ -186,7 +210,7 @@ WebApp::WebApp() {
     cfg.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
     cfg.version = POPDOME_VERSION;
     engine_ = game::start(std::move(cfg));
-    renderer_ = std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
+    renderer_ = makeRenderer();
     listen(*this);
     resumeSoundOnGestures();
 }
@@ -196,6 +220,23 @@ WebApp::~WebApp() {
     engine_.reset();
     if (window_) glfwDestroyWindow(window_);
     glfwTerminate();
+}
+
+std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() {
+    return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
+}
+
+void WebApp::leave() { game::pauseOnLeaving(*engine_); }
+
+void WebApp::contextLost() {
+    leave();
+    // Its buffers, textures and programs went with the context; deleting them now is harmless.
+    renderer_.reset();
+}
+
+void WebApp::contextRestored() {
+    // Every GPU resource is made again in the new context, as at start.
+    renderer_ = makeRenderer();
 }
 
 void WebApp::followCanvasSize() {
@@ -242,7 +283,7 @@ void WebApp::tick() {
     Cues cues = cues_.look(*engine_);
     if (cues.vibrationMs > 0) vibrate(cues.vibrationMs);
     if (!cues.announcement.empty()) announce(cues.announcement.c_str());
-    renderer_->draw(*engine_, width_, height_);
+    if (renderer_) renderer_->draw(*engine_, width_, height_);
     measure(emscripten_get_now() - start);
     if (!shown_) {
         shown_ = true;

@@ -48,6 +48,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The player left the page: a running game pauses as its pause button pauses it.
+    void leave();
+    // The GL context went away (the game pauses and is not drawn) and came back.
+    void contextLost();
+    void contextRestored();
+    bool drawing() const { return renderer_ != nullptr; }
+
     // A press at CSS pixels from the canvas's top left corner.
     void pressAtCss(double x, double y);
     void touched(double nowMs) { lastTouchMs_ = nowMs; }
@@ -57,6 +64,7 @@ public:
 private:
     static constexpr double kTouchEchoMs = 800;
     static constexpr int kPads = 4;
+    static std::unique_ptr<render::GlRenderer> makeRenderer();
     void followCanvasSize();
     void pollPads();
     void measure(double ms);

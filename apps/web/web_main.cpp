@@ -19,6 +19,11 @@ void frame(void* app) { static_cast<pd::web::WebApp*>(app)->tick(); }
 
 }  // namespace
 
+// The page calls this when it is hidden or left.
+extern "C" EMSCRIPTEN_KEEPALIVE void popdome_leave() {
+    if (pd::web::runningApp) pd::web::runningApp->leave();
+}
+
 int main() {
     try {
         // It lives as long as the page: the browser's loop never returns to main.

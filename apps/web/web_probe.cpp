@@ -118,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* popdome_stats() {
                    {"webBuild", app->engine().isWebBuild()},
                    {"width", app->width()},
                    {"height", app->height()},
+                   {"drawing", app->drawing()},
                    {"gameTime", app->engine().time()},
                    {"ads", adsOnScreen(*app)},
                    {"frameMs", {{"last", t.lastMs}, {"mean", t.meanMs}, {"max", t.maxMs}, {"frames", t.frames}}}});

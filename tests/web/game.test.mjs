@@ -176,6 +176,66 @@ describe('a phone', () => {
   });
 });
 
+describe('leaving and coming back', () => {
+  // The page as the browser hides it; headless Chromium never hides a page by itself.
+  const hide = (page, event) => page.evaluate((type) => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    (type === 'pagehide' ? window : document).dispatchEvent(new Event(type));
+  }, event);
+  const show = (page) => page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+
+  for (const event of ['visibilitychange', 'pagehide']) {
+    test(`a game is paused by ${event}, its snapshot stored, and the pause screen waits on return`, async () => {
+      const context = await phone(browser);
+      const page = await openGame(context, site.url);
+      await toRunScreen(page);
+      await page.waitForFunction(() => window.popdome.find('(Bubs)').count > 0, null, { timeout: 10000 });
+      await hide(page, event);
+      assert.equal(await pref(page, 'game_status'), 's:onPause');
+      assert.equal(await pref(page, 'paused'), 's:true');
+      const bubbles = (await find(page, '(Bubs)')).count;
+      const snapshot = await pref(page, 'sostoyanie_bubs_arr');
+      assert.equal(snapshot.slice(2).split('_').length - 1, bubbles, snapshot);
+
+      await show(page);
+      await waitForObject(page, 'btResume', (p) => p.active && p.pressable && p.screen);
+      const time = await probe(page, 'txtTime');
+      await page.waitForTimeout(1200);
+      assert.equal((await probe(page, 'txtTime')).text, time.text, 'the clock stands still');
+      await tapObject(page, 'btResume');
+      await waitForPref(page, 'game_status', 's:onRun');
+      await context.close();
+    });
+  }
+
+  test('a lost GL context pauses the game; once restored the game is drawn again', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await toRunScreen(page);
+    await page.evaluate(() => {
+      window.lostContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.lostContext.loseContext();
+    });
+    await page.waitForFunction(() => !window.popdome.stats().drawing, null, { timeout: 5000 });
+    assert.equal(await pref(page, 'game_status'), 's:onPause');
+    assert.equal(await pref(page, 'paused'), 's:true');
+
+    await page.evaluate(() => window.lostContext.restoreContext());
+    await page.waitForFunction(() => window.popdome.stats().drawing, null, { timeout: 10000 });
+    const resume = await waitForObject(page, 'btResume', (p) => p.active && p.pressable && p.screen);
+    await page.waitForTimeout(300);
+    const image = await screenshot(page, join(shots, 'context-restored.png'));
+    assert.ok(shareAround(image, await canvasPoint(page, resume), 2, startGreen) > 0.4, 'the green resume face is drawn');
+    assert.deepEqual(page.consoleLines.filter((l) => /error/i.test(l)), []);
+    await context.close();
+  });
+});
+
 describe('the house ads', () => {
   test('cover the game with an interstitial whose click opens its link in a new tab', async () => {
     const context = await phone(browser);
