@@ -70,8 +70,8 @@ export function startServer({ root = 'build/web/site', port = 8080, host = '127.
     const gzip = COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
-      // Revalidated on every load, so a new build shows at once; an unchanged file costs a 304
-      // (the service worker fetches the build again right after the page did).
+      // Revalidated on every request, so a browser without the service worker gets a new build
+      // at once (one kept by the worker gets it at a later load); an unchanged file costs a 304.
       'Cache-Control': 'no-cache',
       ETag: `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`,
       'X-Content-Type-Options': 'nosniff',

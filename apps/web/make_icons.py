@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the home-screen icons: a bubble over dome-blue water.
 
-usage: make_icons.py OUT_DIR
+usage: make_icons.py SITE_DIR
 
-Writes icon-192.png, icon-512.png (both also fit a maskable icon's safe circle) and
-apple-touch-icon.png (180 px). Plain Python, so the web build needs no image tools.
+Writes icons/icon-192.png and icons/icon-512.png (both also fit a maskable icon's safe
+circle), icons/apple-touch-icon.png (180 px), and favicon.ico (16, 32 and 48 px) at the top of
+the site, where browsers look for it. Plain Python, so the web build needs no image tools.
 """
 import math
 import pathlib
@@ -13,6 +14,7 @@ import sys
 import zlib
 
 SIZES = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180}
+FAVICON_SIZES = (16, 32, 48)
 
 
 def png(width, height, rows):
@@ -63,13 +65,26 @@ def icon(size):
     return png(size, size, rows)
 
 
+def ico(sizes):
+    """An .ico file of PNG pictures, which every current browser reads."""
+    pictures = [icon(size) for size in sizes]
+    header = struct.pack("<HHH", 0, 1, len(pictures))
+    offset = len(header) + 16 * len(pictures)
+    entries = b""
+    for size, picture in zip(sizes, pictures):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(picture), offset)
+        offset += len(picture)
+    return header + entries + b"".join(pictures)
+
+
 def main(argv):
     if len(argv) != 2:
         sys.exit(__doc__.strip().splitlines()[2])
-    out = pathlib.Path(argv[1])
-    out.mkdir(parents=True, exist_ok=True)
+    site = pathlib.Path(argv[1])
+    (site / "icons").mkdir(parents=True, exist_ok=True)
     for name, size in SIZES.items():
-        (out / name).write_bytes(icon(size))
+        (site / "icons" / name).write_bytes(icon(size))
+    (site / "favicon.ico").write_bytes(ico(FAVICON_SIZES))
 
 
 if __name__ == "__main__":

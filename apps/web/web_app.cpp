@@ -84,7 +84,7 @@ GLFWwindow* openContext(int width, int height, double pixelRatio) {
     // Screens of two or more pixels per CSS pixel show no jagged edges worth a phone's fill rate.
     glfwWindowHint(GLFW_SAMPLES, pixelRatio < 2 ? 4 : 0);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
-    if (!w) throw std::runtime_error("this browser gives no WebGL2 context (" + lastGlfwError + ")");
+    if (!w) throw std::runtime_error("this browser gives no WebGL2 context");
     glfwMakeContextCurrent(w);
     return w;
 }

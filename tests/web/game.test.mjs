@@ -2,12 +2,15 @@
 // goes offline, and the browser's storage keeps what the game wrote.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { startServer } from '../../tools/serve-web.mjs';
 import {
-  LANDSCAPE, find, launchBrowser, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
+  LANDSCAPE, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -236,6 +239,104 @@ describe('leaving and coming back', () => {
   });
 });
 
+describe('a new build', () => {
+  // A copy of the site to publish a new build into: every file the same but the build's name
+  // and a mark in the page.
+  let copy, server;
+  before(async () => {
+    copy = mkdtempSync(join(tmpdir(), 'popdome-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    server = await startServer({ root: copy, port: 0 });
+  });
+  after(() => {
+    server?.server.close();
+    rmSync(copy, { recursive: true, force: true });
+  });
+  function publish() {
+    const edit = (file, change) => writeFileSync(join(copy, file), change(readFileSync(join(copy, file), 'utf8')));
+    edit('sw.js', (t) => t.replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
+    edit('index.html', (t) => t.replace(/name: "([^"]*)"/, 'name: "$1-next"').replace('<head>', '<head>\n<meta name="popdome-test-build" content="next">'));
+  }
+  async function waitForWaitingBuild(page) {
+    for (let i = 0; i < 150; ++i) {
+      if (await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)))) return;
+      await page.waitForTimeout(100);
+    }
+    throw new Error('no new build is waiting');
+  }
+  const isNext = (page) => page.evaluate(() => document.querySelector('meta[name=popdome-test-build]') !== null);
+  // A load may hand over to the new build and load once more before the game starts.
+  async function load(page) {
+    await page.reload();
+    for (let i = 0; i < 100; ++i) {
+      try {
+        if (await page.evaluate(() => window.popdome.started())) return;
+      } catch {
+        // the page is loading again
+      }
+      await page.waitForTimeout(100);
+    }
+    throw new Error('the game did not start');
+  }
+
+  // Under Playwright the worker's update check, asked for by the page at start, never reaches
+  // the server (the promise of registration.update() stays pending), so this cannot pass here yet.
+  test('reaches a returning player by the second or third load, never during a game', { todo: 'the update check stalls under Playwright' }, async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+
+    publish();
+    await load(page);
+    if (!(await isNext(page))) {
+      // This page plays the old build: a game on it goes on while the new build waits.
+      await page.evaluate(() => { window.sameDocument = true; });
+      await toRunScreen(page);
+      await waitForWaitingBuild(page);
+      await page.waitForTimeout(1000);
+      assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not reloaded');
+      assert.equal(await pref(page, 'game_status'), 's:onRun');
+      assert.equal(await isNext(page), false);
+      // Left by the next load, the game is paused and comes back on the new build.
+      await load(page);
+      assert.equal(await isNext(page), true, 'the third load plays the new build');
+      assert.equal(await pref(page, 'game_status'), 's:onPause');
+    }
+    await context.close();
+  });
+});
+
+describe('a browser without WebGL2', () => {
+  test('is told so in plain words before the game\'s code and data are downloaded', async () => {
+    const context = await phone(browser);
+    await context.addInitScript(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        if (kind !== 'webgl2') return real.call(this, kind, ...rest);
+        const e = new Event('webglcontextcreationerror');
+        e.statusMessage = 'WebGL2 is blocked on this machine';
+        this.dispatchEvent(e);
+        return null;
+      };
+    });
+    const page = await context.newPage();
+    const requested = [];
+    page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+    await page.goto(site.url);
+    await page.waitForSelector('#loading.failed');
+    const message = await page.locator('#status').textContent();
+    assert.match(message, /needs WebGL 2/);
+    assert.match(message, /\(the browser says: WebGL2 is blocked on this machine\)/);
+    assert.match(message, /Try /);
+    assert.equal(await page.locator('.bar').isVisible(), false, 'no loading bar');
+    assert.deepEqual(requested.filter((p) => p === '/popdome.wasm' || p === '/popdome.data'), []);
+    const bytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .reduce((sum, e) => sum + e.transferSize, 0));
+    assert.ok(bytes > 0 && bytes < 100 * 1024, `${bytes} bytes downloaded`);
+    await context.close();
+  });
+});
+
 describe('the house ads', () => {
   test('cover the game with an interstitial whose click opens its link in a new tab', async () => {
     const context = await phone(browser);
@@ -266,7 +367,7 @@ describe('the house ads', () => {
 });
 
 describe('the page', () => {
-  test('can be added to a home screen: a manifest with its icons, served with the build', async () => {
+  test('can be added to a home screen and is described: a manifest with its icons, a description and a favicon', async () => {
     const context = await phone(browser);
     const page = await context.newPage();
     await page.goto(site.url);
@@ -284,6 +385,11 @@ describe('the page', () => {
       sizes.add(icon.sizes);
     }
     assert.ok(sizes.has('192x192') && sizes.has('512x512'));
+
+    assert.match(await page.locator('meta[name=description]').getAttribute('content'), /fly .* bubbles/);
+    const favicon = await page.request.get(new URL('/favicon.ico', site.url).href);
+    assert.equal(favicon.status(), 200);
+    assert.deepEqual([...(await favicon.body()).subarray(0, 4)], [0, 0, 1, 0], 'an icon file');
     await context.close();
   });
 });

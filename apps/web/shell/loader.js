@@ -1,6 +1,6 @@
 'use strict';
-// Downloads the game's code and data with a loading bar, then starts it; registers the service
-// worker that keeps the build for offline play.
+// Checks that the browser can draw the game, downloads its code and data with a loading bar,
+// then starts it; keeps the build for offline play and brings a new build in between games.
 (function () {
   const build = window.popdomeBuild;
   const loading = document.getElementById('loading');
@@ -22,6 +22,36 @@
     loading.classList.remove('done');
     loading.classList.add('failed');
     statusLine.textContent = 'The game cannot start: ' + reason;
+  }
+
+  // The reason a browser gives for refusing a WebGL context, if it gives one.
+  function creationErrors(canvas) {
+    const seen = [];
+    canvas.addEventListener('webglcontextcreationerror', (e) => { if (e.statusMessage) seen.push(e.statusMessage); });
+    return seen;
+  }
+  const gameCanvasErrors = creationErrors(document.getElementById('canvas'));
+
+  function noWebGL2(reasons) {
+    const why = reasons.length ? ' (the browser says: ' + reasons.join('; ') + ')' : '';
+    return 'this browser cannot draw it. The game needs WebGL 2, 3D drawing that this browser has turned off or lacks'
+      + why + '. Try turning on hardware acceleration in the browser\'s settings, updating the browser, or another browser.';
+  }
+
+  // Asked on a canvas of its own, so the game's canvas later gets the context it asks for.
+  function webgl2Refusal() {
+    const probe = document.createElement('canvas');
+    const reasons = creationErrors(probe);
+    let gl = null;
+    try {
+      gl = probe.getContext('webgl2');
+    } catch (e) {
+      reasons.push(e.message || String(e));
+    }
+    if (!gl) return noWebGL2(reasons);
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return null;
   }
 
   // The body read piece by piece, so the bar moves while it arrives.
@@ -60,12 +90,12 @@
       getPreloadedPackage: () => data,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
-      onGameError: fail,
+      onGameError: (reason) => fail(gameCanvasErrors.length ? noWebGL2(gameCanvasErrors) : reason),
       onAbort: (what) => fail(String(what)),
       onFirstFrame: () => {
         performance.mark('popdome-first-frame');
         loading.classList.add('done');
-        registerServiceWorker();
+        lookForUpdate();
       },
     };
     const script = document.createElement('script');
@@ -74,9 +104,51 @@
     document.body.appendChild(script);
   }
 
-  function registerServiceWorker() {
+  // A new build installs beside the running one and waits; the next load hands over to it
+  // before the game starts, so a game in progress never changes under the player.
+  function lookForUpdate() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline play is not available: ' + e));
+    const sw = navigator.serviceWorker;
+    // A page already kept asks for a newer build (offline that fails and the kept build goes
+    // on); the first visit registers the worker, which keeps this build.
+    if (sw.controller) {
+      sw.getRegistration().then((registration) => registration && registration.update()).catch(() => {});
+      return;
+    }
+    sw.register('sw.js').catch((e) => console.warn('offline play is not available: ' + e));
+  }
+
+  // The build a service worker keeps; null when it does not answer.
+  function buildOf(worker) {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data);
+      worker.postMessage('build', [channel.port2]);
+      setTimeout(() => resolve(null), 2000);
+    });
+  }
+
+  // True when the page loads again because a newer build than its own is waiting or has just
+  // taken over (the worker that served this page may have handed over while it loaded).
+  async function takeNewerBuild() {
+    // The load right after a handover starts the game whatever happened: a build that fails to
+    // take over must not reload the page for ever.
+    const justHandedOver = sessionStorage.getItem('popdome.handover');
+    sessionStorage.removeItem('popdome.handover');
+    if (justHandedOver || !('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
+    const registration = await navigator.serviceWorker.getRegistration();
+    const newest = registration && (registration.waiting || registration.active);
+    if (!newest) return false;
+    const newestBuild = await buildOf(newest);
+    if (!newestBuild || newestBuild === build.name) return false;
+    sessionStorage.setItem('popdome.handover', 'yes');
+    if (newest === registration.waiting) {
+      const taken = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      newest.postMessage('take-over');
+      await Promise.race([taken, new Promise((resolve) => setTimeout(resolve, 3000))]);
+    }
+    location.reload();
+    return true;
   }
 
   // Touches belong to the game: no page scroll, pinch or double-tap zoom around the canvas.
@@ -84,7 +156,14 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
-  Promise.all([download('popdome.wasm', 'wasm'), download('popdome.data', 'data')])
-    .then(([wasm, data]) => startGame(wasm, data))
+  const refusal = webgl2Refusal();
+  if (refusal) {
+    fail(refusal);
+    return;
+  }
+  takeNewerBuild()
+    .catch(() => false)
+    .then((reloading) => reloading || Promise.all([download('popdome.wasm', 'wasm'), download('popdome.data', 'data')])
+      .then(([wasm, data]) => startGame(wasm, data)))
     .catch((e) => fail(e.message || String(e)));
 })();
