@@ -90,7 +90,7 @@ GLFWwindow* openContext(int width, int height, double pixelRatio) {
 }
 
 // The game's own ads: every request answered after a short wait, as a network would.
-std::shared_ptr<AdService> houseAds(uint64_t seed) {
+std::shared_ptr<HouseAdService> houseAds(uint64_t seed) {
     auto ads = HouseAdService::fromAssets(kAssetsDir, {.loadDelay = 1.0, .fillRate = 1.0, .seed = seed});
     ads->setLinkOpener([](const std::string& url) { openInNewTab(url.c_str()); });
     return ads;
@@ -202,7 +202,9 @@ WebApp::WebApp() {
     cfg.prefs = std::make_shared<LocalStoragePrefsBackend>();
     cfg.audio = std::make_shared<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
     cfg.seed = uint64_t(emscripten_get_now() * 1000) ^ uint64_t(std::time(nullptr));
-    cfg.ads = houseAds(cfg.seed);
+    ads_ = houseAds(cfg.seed);
+    ads_->setPixelDensity(float(size.pixelRatio));
+    cfg.ads = ads_;
     cfg.width = width_;
     cfg.height = height_;
     cfg.webBuild = true;
@@ -247,6 +249,7 @@ void WebApp::followCanvasSize() {
     cssHeight_ = size.cssHeight;
     engine_->setSafeInsets({float(safeAreaInsetCss(3) * size.pixelRatio), float(safeAreaInsetCss(0) * size.pixelRatio),
                             float(safeAreaInsetCss(1) * size.pixelRatio), float(safeAreaInsetCss(2) * size.pixelRatio)});
+    ads_->setPixelDensity(float(size.pixelRatio));
     if (size.width == width_ && size.height == height_) return;
     width_ = size.width;
     height_ = size.height;

@@ -70,6 +70,7 @@ private:
     void measure(double ms);
 
     GLFWwindow* window_ = nullptr;
+    std::shared_ptr<HouseAdService> ads_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<render::GlRenderer> renderer_;
     int width_ = 1, height_ = 1;

@@ -366,6 +366,27 @@ describe('the house ads', () => {
   });
 });
 
+describe('the house ads in CSS pixels', () => {
+  for (const scale of [1, 2, 3]) {
+    test(`give the interstitial a close button of at least 44 CSS px at ${scale} pixels per CSS px`, async () => {
+      const context = await phone(browser, { scale });
+      const page = await openGame(context, site.url);
+      await toRunScreen(page);
+      await tapObject(page, 'btPause');
+      await tapObject(page, 'btBack');
+      await waitForPref(page, 'game_status', 's:onBegin');
+      await page.waitForTimeout(1200);
+      await tapObject(page, 'cubeAds');
+      await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
+      const { close } = (await stats(page)).ads.interstitial;
+      assert.ok(close.width >= 44 && close.height >= 44, JSON.stringify(close));
+      assert.ok(close.x + close.width <= 390 && close.y >= 0, 'on screen');
+      if (scale === 3) await screenshot(page, join(shots, 'interstitial-dpr3.png'));
+      await context.close();
+    });
+  }
+});
+
 describe('the page', () => {
   test('can be added to a home screen and is described: a manifest with its icons, a description and a favicon', async () => {
     const context = await phone(browser);

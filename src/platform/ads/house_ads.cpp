@@ -33,10 +33,13 @@ struct Layout {
     ScreenRect banner, screen, creative, close;
 };
 
-Layout layoutFor(float w, float h) {
-    // A smart banner: the full width, its height stepped by the screen's height.
-    float bannerHeight = h <= 400 ? 32.0f : h <= 720 ? 50.0f : 90.0f;
-    float closeSide = std::max(32.0f, 0.08f * std::min(w, h));
+// Sizes are in CSS pixels (points on a phone): `density` screen pixels each.
+Layout layoutFor(float w, float h, float density) {
+    float cssWidth = w / density, cssHeight = h / density;
+    // A smart banner: 50 high on a phone, 32 on a short screen, 90 on one a leaderboard fits.
+    float bannerHeight = density * (cssHeight <= 400 ? 32.0f : cssWidth >= 728 ? 90.0f : 50.0f);
+    // A close button a finger can hit: at least 44 across.
+    float closeSide = std::max(44.0f * density, 0.08f * std::min(w, h));
     float margin = closeSide * 0.25f;
     Layout l;
     l.banner = {0, h - bannerHeight, w, bannerHeight};
@@ -188,7 +191,7 @@ std::shared_ptr<HouseAdService::View> HouseAdService::shownBanner() const {
 bool HouseAdService::coversScreen() const { return shownInterstitial() != nullptr; }
 
 bool HouseAdService::press(float x, float y, float width, float height) {
-    Layout l = layoutFor(width, height);
+    Layout l = layoutFor(width, height, density_);
     if (auto ad = shownInterstitial()) {
         // Nothing reaches the game while the interstitial covers it.
         if (l.close.contains(x, y)) ad->shown = false;
@@ -213,7 +216,7 @@ void HouseAdService::click(View& view) {
 }
 
 HouseAdsOverlay HouseAdService::overlay(float width, float height) const {
-    Layout l = layoutFor(width, height);
+    Layout l = layoutFor(width, height, density_);
     HouseAdsOverlay o;
     if (auto b = shownBanner()) o.banner = HouseAdsOverlay::Banner{&creatives_[b->creative], l.banner};
     if (auto i = shownInterstitial())

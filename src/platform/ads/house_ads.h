@@ -58,6 +58,8 @@ public:
 
     // Opens a clicked creative's link (already checked to be http or https); none opens nothing.
     void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+    // Screen pixels per CSS pixel (a phone's device pixel ratio), which the ads are sized in.
+    void setPixelDensity(float density) { density_ = density > 0 ? density : 1; }
     // Where refusals are written, one line each; stderr by default.
     void setLog(Log log) { log_ = std::move(log); }
 
@@ -84,6 +86,7 @@ private:
     Random random_;
     LinkOpener openLink_;
     Log log_;
+    float density_ = 1;
     std::vector<std::weak_ptr<View>> views_;  // the wrapper owns its ads; a dropped ad is gone
 };
 

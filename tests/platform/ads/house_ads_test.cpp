@@ -103,6 +103,30 @@ TEST_F(HouseAdsTest, BannerDrawsAtTheTopOnceLoadedAndShown) {
     EXPECT_FALSE(ads.overlay(kW, kH).banner);
 }
 
+// Sized in CSS pixels whatever the screen's density: a phone's 50-high banner, a close button
+// of at least 44, on a phone of 390 x 844 CSS pixels.
+TEST_F(HouseAdsTest, AdsAreSizedInCssPixels) {
+    auto banner = request(false);
+    auto interstitial = request(true);
+    loadedAfter(1);
+    banner->show();
+    interstitial->show();
+    struct Case {
+        float density, cssWidth, cssHeight, banner, closeAtLeast;
+    };
+    for (Case c : {Case{1, 390, 844, 50, 44}, Case{2, 390, 844, 50, 44}, Case{3, 390, 844, 50, 44},
+                   Case{3, 360, 640, 50, 44}, Case{2, 844, 390, 32, 44}, Case{1, 1024, 768, 90, 61.44f}}) {
+        SCOPED_TRACE(::testing::Message() << c.density << " x " << c.cssWidth << " x " << c.cssHeight);
+        ads.setPixelDensity(c.density);
+        auto o = ads.overlay(c.cssWidth * c.density, c.cssHeight * c.density);
+        ASSERT_TRUE(o.banner && o.interstitial);
+        EXPECT_FLOAT_EQ(o.banner->rect.height / c.density, c.banner);
+        const ScreenRect& x = o.interstitial->closeButton;
+        EXPECT_GE(x.width / c.density + 1e-3f, c.closeAtLeast);
+        EXPECT_FLOAT_EQ(x.width, x.height);
+    }
+}
+
 TEST_F(HouseAdsTest, InterstitialCoversTheScreenUntilItsCloseButton) {
     auto ad = request(true);
     ad->show();
