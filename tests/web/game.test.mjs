@@ -62,6 +62,17 @@ describe('a phone', () => {
     await context.close();
   });
 
+  test('draws the diagnostic label only when its address asks for it', async () => {
+    for (const [query, shown] of [['', false], ['?diagnostics', true]]) {
+      const context = await phone(browser);
+      const page = await openGame(context, site.url + query);
+      await waitForPref(page, 'game_status', 's:onBegin');
+      const info = await waitForObject(page, 'txtAdsInfo', (p) => p.text && p.text.startsWith('Directional Light.enabled'));
+      assert.equal(info.visible, shown, query || 'no query');
+      await context.close();
+    }
+  });
+
   test('taps start: the help screen, then a game whose timer counts down from 0:15', async () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);
