@@ -67,7 +67,15 @@ void ZelScreenLayout::start() {
     closeUpLastRow();
 }
 
-void ZelScreenLayout::update() { placeRunScreen(); }
+void ZelScreenLayout::update() {
+    // The places change only when the screen turns or resizes, or the camera moves.
+    Engine& e = engine();
+    GameObject* camera = e.mainCamera();
+    if (!camera) return;
+    Placement now{e.width(), e.height(), e.safeInsets(), camera->transform().position()};
+    if (placedFor_ && *placedFor_ == now) return;
+    if (placeRunScreen()) placedFor_ = now;
+}
 
 void ZelScreenLayout::closeUpLastRow() {
     Engine& e = engine();
@@ -91,15 +99,15 @@ void ZelScreenLayout::closeUpLastRow() {
     }
 }
 
-void ZelScreenLayout::placeRunScreen() {
+bool ZelScreenLayout::placeRunScreen() {
     Engine& e = engine();
     Scene& scene = e.scene();
     GameObject* pound = scene.find(objects::SpherePound);
     GameObject* zero = scene.find(objects::SphereZero);
     GameObject* dome = scene.find(std::string("kupol_") + objects::SpherePound);
-    if (!pound || !zero || !dome) return;
+    if (!pound || !zero || !dome) return false;
     auto arena = screenDiscOf(e, *dome);
-    if (!arena) return;
+    if (!arena) return false;
     bool landscape = e.width() > e.height();
     Anchors a = anchorsBeside(*arena, safeScreen(e), landscape);
     // The run screen's children are placed relative to where the screen stands on stage.
@@ -114,6 +122,7 @@ void ZelScreenLayout::placeRunScreen() {
         Vec3 p = onPlane(e, left ? a.left : a.right, top ? a.top : a.bottom, height) - onStage;
         o->transform().setLocalPosition({p.x, o->transform().localPosition().y, p.z + s.up});
     }
+    return true;
 }
 
 void ZelHintLabel::update() {

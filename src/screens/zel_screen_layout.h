@@ -4,6 +4,7 @@
 // it lies), inside the part of the screen no notch covers; the begin screen's last row closed
 // up round the buttons it shows; the diagnostic label drawn only when asked for.
 #include <array>
+#include <optional>
 
 #include "platform/engine/engine.h"
 
@@ -15,9 +16,18 @@ public:
     void update() override;
 
 private:
+    // What the places depend on.
+    struct Placement {
+        int width, height;
+        SafeInsets insets;
+        Vec3 camera;
+        bool operator==(const Placement&) const = default;
+    };
     void closeUpLastRow();
-    void placeRunScreen();
+    // False when the arena is not built yet.
+    bool placeRunScreen();
     std::array<ObjectRef, 7> runScreen_;  // the parts of the run screen the layout places
+    std::optional<Placement> placedFor_;
 };
 
 // Shows its label while a condition holds: "panelTakesTap" (the play panel takes a tap on the
