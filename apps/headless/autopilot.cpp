@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <numeric>
 #include <ostream>
 #include <stdexcept>
 
@@ -12,98 +13,72 @@ namespace pd {
 
 namespace {
 
-constexpr float kPush = 60;  // the impulse of one push
-// A human taps a few times a second at most.
-constexpr int kMinFramesBetweenTaps = 6;
 // Slower than this the fly is given a push anyway, so that it keeps sweeping the arena.
 constexpr float kKeepMovingSpeed = 10;
-// How far ahead a coast is followed, in physics steps, and when it counts as over.
-constexpr int kHorizonSteps = 150;
-constexpr float kStoppedSpeed = 0.5f;
-// A coast must reach this far into a bubble to count, as bubbles drift meanwhile.
-constexpr float kHitDepth = 1;
-constexpr float kGravity = 9.81f;
+// Plans are made afresh this often, in frames.
+constexpr int kFramesBetweenLooks = 3;
 
-Vec3 horizontal(Vec3 v) { return {v.x, 0, v.z}; }
+// Whether to push now, by the plan that reaches a bubble soonest.
+bool pushNow(const FlightPlanner& planner, const FieldView& view, const FlightModel& model, int lead) {
+    auto [plan, steps] = planner.best(view, model);
+    if (steps > 0) return plan.firstPush == lead;
+    return std::hypot(view.vx, view.vz) < kKeepMovingSpeed;
+}
 
-template <class C>
-C* componentOf(GameObject* o) {
-    return o ? o->get<C>() : nullptr;
+int stepsOf(double seconds, GameDriver& driver) { return int(std::lround(seconds / driver.engine().fixedDeltaTime())); }
+
+
+const char* nameOf(Bot bot) {
+    switch (bot) {
+        case Bot::Autopilot: return "autopilot";
+        case Bot::Human: return "human player";
+        case Bot::NeverTap: return "never-tap player";
+    }
+    return "";
 }
 
 }  // namespace
 
-bool Autopilot::readScene() {
-    Scene& scene = driver_.engine().scene();
-    GameObject* capsule = scene.find("Capsule");
-    GameObject* body = scene.find("buratos");
-    GameObject* cone = scene.find("Cone");
-    GameObject* torus = scene.find("Torus");
-    GameObject* centre = scene.find("SpherePound");
-    auto* rb = componentOf<RigidBody>(capsule);
-    auto* bodyCollider = componentOf<SphereCollider>(body);
-    if (!rb || !bodyCollider || !cone || !torus || !centre || rb->mass <= 0) return false;
-
-    // Everything in the frame of the fly-and-bubbles arena, where the fly mirrors the capsule.
-    Vec3 c = centre->transform().position();
-    Vec3 fly = body->transform().position() - c;
-    now_ = {fly.x, fly.z, rb->velocity.x, rb->velocity.z};
-    Vec3 d = horizontal(torus->transform().position() - cone->transform().position()).normalized();
-    pushX_ = d.x * kPush / rb->mass;
-    pushZ_ = d.z * kPush / rb->mass;
-    drag_ = std::max(rb->drag, 0.f);
-    flyRadius_ = bodyCollider->worldRadius();
-    // Sliding on the water costs speed as the two surfaces' mean friction says.
-    GameObject* water = scene.find("auto_export/center10x");
-    auto* floor = componentOf<Collider>(water);
-    auto* own = componentOf<Collider>(capsule);
-    friction_ = floor && own ? (floor->friction + own->friction) * 0.5f : 0;
-
-    bubbles_.clear();
-    for (GameObject* o : scene.all())
-        if (o->name().find("(Bubs)") != std::string::npos)
-            if (auto* s = o->get<SphereCollider>(); s && s->live()) {
-                Vec3 p = s->worldCenter() - c;
-                bubbles_.push_back({p.x, p.z, s->worldRadius()});
-            }
+bool Autopilot::wantsTap() {
+    ++framesSinceTap_;
+    if (++framesSinceLook_ < kFramesBetweenLooks) return false;
+    framesSinceLook_ = 0;
+    double gap = kMinStepsBetweenTaps * driver_.engine().fixedDeltaTime();
+    if (framesSinceTap_ * GameDriver::kFrame < gap - 1e-9 || !readField(driver_, view_, model_)) return false;
+    if (view_.bubbles.empty() || !pushNow(planner_, view_, model_, 0)) return false;
+    framesSinceTap_ = 0;
     return true;
 }
 
-float Autopilot::gapToNearest(float x, float z) const {
-    float best = INFINITY;
-    for (const Disc& b : bubbles_) best = std::min(best, std::hypot(b.x - x, b.z - z) - b.radius - flyRadius_);
-    return best;
+HumanPlayer::HumanPlayer(GameDriver& driver, uint64_t seed)
+    : driver_(driver),
+      random_(seed),
+      planner_(stepsOf(kMinTapGap, driver), stepsOf(kAimAhead, driver)) {}
+
+void HumanPlayer::look() {
+    FieldView now;
+    if (readField(driver_, now, model_)) seen_.push_back(std::move(now));
+    // Keep the newest view that is old enough to be seen, and every later one.
+    double seeing = driver_.engine().time() - kSightDelay + 1e-9;
+    while (seen_.size() > 1 && seen_[1].time <= seeing) seen_.pop_front();
 }
 
-int Autopilot::stepsToHit(Flight f) const {
-    float dt = static_cast<float>(driver_.engine().fixedDeltaTime());
-    float brake = friction_ * kGravity * dt;
-    for (int n = 1; n <= kHorizonSteps; ++n) {
-        float k = 1 / (1 + drag_ * dt);
-        f.vx *= k;
-        f.vz *= k;
-        float speed = std::hypot(f.vx, f.vz);
-        if (speed < kStoppedSpeed) return -1;
-        float slow = std::max(speed - brake, 0.f) / speed;
-        f.vx *= slow;
-        f.vz *= slow;
-        f.x += f.vx * dt;
-        f.z += f.vz * dt;
-        if (gapToNearest(f.x, f.z) < -kHitDepth) return n;
+bool HumanPlayer::wantsTap() {
+    double now = driver_.engine().time();
+    look();
+    if (due_ < taps_.size()) {
+        if (taps_[due_].tapsAt > now) return false;
+        ++due_;
+        return true;
     }
-    return -1;
-}
-
-bool Autopilot::wantsTap() {
-    ++framesSinceTap_;
-    if (framesSinceTap_ < kMinFramesBetweenTaps || !readScene() || bubbles_.empty()) return false;
-    Flight pushed{now_.x, now_.z, now_.vx + pushX_, now_.vz + pushZ_};
-    int withTap = stepsToHit(pushed);
-    int without = stepsToHit(now_);
-    bool tap = withTap > 0 && (without < 0 || withTap < without);
-    if (!tap && std::hypot(now_.vx, now_.vz) < kKeepMovingSpeed) tap = true;
-    if (tap) framesSinceTap_ = 0;
-    return tap;
+    if (++framesSinceLook_ < kFramesBetweenLooks) return false;
+    framesSinceLook_ = 0;
+    bool rested = taps_.empty() || now + kAimAhead - kTimingError >= taps_.back().tapsAt + kMinTapGap;
+    if (!rested || seen_.empty() || seen_.front().time > now - kSightDelay + 1e-9) return false;
+    const FieldView& view = seen_.front();
+    if (view.bubbles.empty() || !pushNow(planner_, view, model_, stepsOf(kAimAhead, driver_))) return false;
+    taps_.push_back({view.time, now, now + kAimAhead + random_.range(float(-kTimingError), float(kTimingError))});
+    return false;
 }
 
 AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) {
@@ -126,9 +101,18 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     AutopilotGame g;
     g.seed = seed;
     Autopilot pilot(driver);
+    HumanPlayer human(driver, seed);
+    auto wantsTap = [&] {
+        switch (options.bot) {
+            case Bot::Autopilot: return pilot.wantsTap();
+            case Bot::Human: return human.wantsTap();
+            case Bot::NeverTap: return false;
+        }
+        return false;
+    };
     double start = driver.engine().time();
     while (status() == screens::onRun && driver.engine().time() - start < options.maxGameSeconds) {
-        if (!options.neverTap && pilot.wantsTap()) {
+        if (wantsTap()) {
             driver.press("btPanel");
             ++g.taps;
         }
@@ -139,18 +123,24 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     return g;
 }
 
-double runAutopilot(const AutopilotOptions& options, std::ostream& out) {
-    double sum = 0;
+double runAutopilot(const AutopilotOptions& options, std::ostream& out, bool json) {
+    std::vector<int> waves;
     for (int i = 0; i < options.games; ++i) {
         AutopilotGame g = playAutopilotGame(options, options.seed + i);
-        sum += g.wave;
-        out << "game " << (i + 1) << " seed " << g.seed << ": wave " << g.wave << " (" << g.taps << " taps, "
-            << std::fixed << std::setprecision(1) << g.seconds << " s)\n";
+        waves.push_back(g.wave);
+        if (!json)
+            out << "game " << (i + 1) << " seed " << g.seed << ": wave " << g.wave << " (" << g.taps << " taps, "
+                << std::fixed << std::setprecision(1) << g.seconds << " s)\n";
     }
-    double average = options.games > 0 ? sum / options.games : 0;
-    out << (options.neverTap ? "never-tap player" : "autopilot") << ", level " << options.level << ", "
-        << options.games << " games from seed " << options.seed << ": average wave " << std::fixed
-        << std::setprecision(2) << average << "\n";
+    double average = waves.empty() ? 0 : std::accumulate(waves.begin(), waves.end(), 0.0) / double(waves.size());
+    if (json) {
+        out << "{\"games\":" << options.games << ",\"waves\":[";
+        for (size_t i = 0; i < waves.size(); ++i) out << (i ? "," : "") << waves[i];
+        out << "],\"mean\":" << std::fixed << std::setprecision(2) << average << "}\n";
+        return average;
+    }
+    out << nameOf(options.bot) << ", level " << options.level << ", " << options.games << " games from seed "
+        << options.seed << ": average wave " << std::fixed << std::setprecision(2) << average << "\n";
     return average;
 }
 

@@ -19,15 +19,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
     "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
-    "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night] [--never-tap]\n"
-    "                          [--record FILE (with --games 1)]\n"
+    "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night]\n"
+    "                          [--human | --never-tap] [--json] [--record FILE (with --games 1)]\n"
     "       popdome --headless --replay FILE\n";
 
 struct Args {
     std::string script;
     std::string record, replay;
     DriverOptions driver;
-    bool autopilot = false;
+    bool autopilot = false, json = false;
+    int bots = 0;  // how many of --human and --never-tap were given
     AutopilotOptions pilot;
 };
 
@@ -36,8 +37,11 @@ bool parsePilot(const std::string& s, const std::function<const char*()>& next, 
     known = true;
     if (s == "--autopilot") {
         a.autopilot = true;
-    } else if (s == "--never-tap") {
-        a.pilot.neverTap = true;
+    } else if (s == "--never-tap" || s == "--human") {
+        a.pilot.bot = s == "--human" ? Bot::Human : Bot::NeverTap;
+        ++a.bots;
+    } else if (s == "--json") {
+        a.json = true;
     } else if (s == "--games") {
         const char* v = next();
         a.pilot.games = v ? std::atoi(v) : 0;
@@ -75,7 +79,7 @@ bool parseReplayAndAds(const std::string& s, const std::function<const char*()>&
 // Exactly one mode; a recording of the autopilot holds one game.
 bool modesAgree(const Args& a) {
     int modes = !a.script.empty() + a.autopilot + !a.replay.empty();
-    if (modes != 1) return false;
+    if (modes != 1 || a.bots > 1) return false;
     if (!a.record.empty() && !a.replay.empty()) return false;
     return a.record.empty() || !a.autopilot || a.pilot.games == 1;
 }
@@ -169,7 +173,7 @@ int headlessMain(int argc, char** argv) {
         int status = 0;
         if (args.autopilot) {
             args.pilot.tape = tape;
-            runAutopilot(args.pilot, std::cout);
+            runAutopilot(args.pilot, std::cout, args.json);
         } else {
             status = runScript(args, tape);
         }

@@ -10,7 +10,7 @@ TEST(AutopilotTest, TappingAtTheRightMomentsClearsWaveAfterWave) {
     AutopilotOptions options;
     options.maxGameSeconds = 60;
     AutopilotGame tapping = playAutopilotGame(options, 7);
-    options.neverTap = true;
+    options.bot = Bot::NeverTap;
     AutopilotGame idle = playAutopilotGame(options, 7);
     EXPECT_GE(tapping.wave, 7);
     EXPECT_GT(tapping.taps, 0);

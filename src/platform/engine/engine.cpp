@@ -369,6 +369,7 @@ void Engine::registerStockComponents() {
         auto& rb = added<RigidBody>(o, n);
         rb.mass = n.num("mass", rb.mass);
         rb.drag = n.num("drag", rb.drag);
+        rb.maxSpeed = n.num("maxSpeed", rb.maxSpeed);
         rb.angularDrag = n.num("angularDrag", rb.angularDrag);
         rb.useGravity = n.flag("useGravity", rb.useGravity);
         rb.isKinematic = n.flag("isKinematic", rb.isKinematic);

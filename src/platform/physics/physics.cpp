@@ -154,6 +154,7 @@ void PhysicsWorld::Impl::startSims(float dt) {
         if (!simulated(*b)) continue;
         if (b->useGravity) b->velocity += gravity * dt;
         b->velocity = b->velocity / (1 + std::max(b->drag, 0.f) * dt);
+        if (float v = b->velocity.length(); b->maxSpeed > 0 && v > b->maxSpeed) b->velocity = b->velocity * (b->maxSpeed / v);
         if (b->freezeRotation) b->angularVelocity = {};
         else b->angularVelocity = b->angularVelocity / (1 + std::max(b->angularDrag, 0.f) * dt);
         const Transform& t = b->gameObject().transform();

@@ -15,6 +15,7 @@ class RigidBody : public Component {
 public:
     float mass = 1;
     float drag = 0;          // linear damping per second
+    float maxSpeed = 0;      // the speed the body never exceeds; 0 for no limit
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
