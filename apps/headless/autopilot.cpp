@@ -53,7 +53,7 @@ bool Autopilot::wantsTap() {
 HumanPlayer::HumanPlayer(GameDriver& driver, uint64_t seed)
     : driver_(driver),
       random_(seed),
-      planner_(stepsOf(kMinTapGap, driver), stepsOf(kAimAhead, driver)) {}
+      planner_(stepsOf(kMinTapGap, driver), stepsOf(kSightDelay + kAimAhead, driver)) {}
 
 void HumanPlayer::look() {
     FieldView now;
@@ -76,7 +76,7 @@ bool HumanPlayer::wantsTap() {
     bool rested = taps_.empty() || now + kAimAhead - kTimingError >= taps_.back().tapsAt + kMinTapGap;
     if (!rested || seen_.empty() || seen_.front().time > now - kSightDelay + 1e-9) return false;
     const FieldView& view = seen_.front();
-    if (view.bubbles.empty() || !pushNow(planner_, view, model_, stepsOf(kAimAhead, driver_))) return false;
+    if (view.bubbles.empty() || !pushNow(planner_, view, model_, stepsOf(kSightDelay + kAimAhead, driver_))) return false;
     taps_.push_back({view.time, now, now + kAimAhead + random_.range(float(-kTimingError), float(kTimingError))});
     return false;
 }

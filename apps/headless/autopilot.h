@@ -1,8 +1,9 @@
 #pragma once
 // Headless players for whole games on the real scene. The autopilot reads the field as it is and
 // taps the play panel when a plan of one or two pushes carries the fly into a bubble sooner than
-// any later plan; the human player plans the same way on the field as it was 0.2 s before, taps
-// at most four times a second and lands each tap up to 60 ms off the moment it meant. Together
+// any later plan. The human player sees the field as it was 0.2 s before and, as a person does,
+// foresees the fly's coast from there to the moment its tap is meant for; it taps at most four
+// times a second and lands each tap up to 60 ms off that moment. Together
 // with a player who never taps they measure how hard the game is.
 #include <cstdint>
 #include <deque>
