@@ -95,11 +95,14 @@ Sound pop() {
     return s;
 }
 
-// A new wave: three bubbles rising one after another.
+// The source that greets a new wave also closes a game: a soft two-note chime on one level, a
+// fifth sounding together, neither rising (a win) nor falling (a loss).
 Sound wave() {
-    Sound s(0.55);
-    const double pitch[] = {480, 680, 960};
-    for (int i = 0; i < 3; ++i) s.tone(0.13 * i, 0.2, pitch[i] * 0.7, pitch[i] * 1.3, 0.08, 1.0 - 0.15 * i, decay(0.05));
+    Sound s(0.6);
+    for (double f : {587.3, 880.0}) {
+        s.tone(0, 0.6, f, f, 0, 1.0, decay(0.16, 0.006));
+        s.tone(0, 0.3, f * 2, f * 2, 0, 0.15, decay(0.06, 0.004));
+    }
     return s;
 }
 

@@ -1,5 +1,8 @@
 // Touches on the play panel push the capsule; the fly follows it into the other arena and
 // turns by itself toward that arena's centre.
+#include <algorithm>
+#include <set>
+
 #include "fly_fixture.h"
 
 namespace pd::testing {
@@ -27,6 +30,24 @@ TEST_F(FlyControlTest, TwoTouchesBeforeAStepGiveOneHorizontalPushOfSixty) {
     EXPECT_FALSE(panel().zaschelka_inpulse_capsule);
     game->steps(1);
     EXPECT_LT(distance(capsuleBody().velocity, expected), 1e-3f);
+}
+
+TEST_F(FlyControlTest, EveryThrustSoundsOnTheThrustSourcesOwnVoice) {
+    auto audio = std::make_shared<NullAudio>();
+    DriverOptions o = options(5);
+    o.audio = audio;
+    boot(o);
+    startGame();
+    game->wait(0.5);
+    game->press("btPanel");
+    game->wait(0.1);
+    game->press("btPanel");
+    std::set<uint64_t> thrust, others;
+    for (const auto& p : audio->played) (p.clip == "thrust" ? thrust : others).insert(p.voice);
+    ASSERT_EQ(thrust.size(), 1u);
+    EXPECT_FALSE(others.empty());
+    EXPECT_FALSE(others.count(*thrust.begin())) << "another source shares the thrust's voice";
+    EXPECT_GE(std::count_if(audio->played.begin(), audio->played.end(), [](auto& p) { return p.clip == "thrust"; }), 3);
 }
 
 TEST_F(FlyControlTest, WithSoundOffThePushComesSilently) {

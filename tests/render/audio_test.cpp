@@ -73,7 +73,7 @@ TEST_F(Audio, APlayedClipReachesTheDevice) {
             {
                 audio::OpenAlAudio a(kAssets + "/sounds");
                 if (!a.hasDevice()) std::exit(3);
-                a.play("pop", 1.0f);
+                a.play(1, "pop", 1.0f);
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
             }
             audio::Pcm pcm;
@@ -89,14 +89,61 @@ TEST_F(Audio, APlayedClipReachesTheDevice) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A steady level (no phase to cancel out) makes two sounds at once show as twice the level.
+TEST_F(Audio, ASourceSoundsOneClipAtATimeAndPlayingAgainStartsItOver) {
+    constexpr int kLevel = 9000, kRate = 44100;
+    fs::path dir = fs::temp_directory_path() / ("popdome_voices_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    audio::Pcm steady;
+    steady.sampleRate = kRate;
+    steady.samples.assign(size_t(kRate * 0.3), kLevel);
+    ASSERT_TRUE(audio::writeWav((dir / "steady.wav").string(), steady));
+    // Plays the clip on `first`, again 100 ms later on `second`, and judges what the device heard.
+    auto run = [&](uint64_t first, uint64_t second) {
+        auto out = dir / "out.wav";
+        useConfig("[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + out.string() + "\n");
+        {
+            audio::OpenAlAudio a(dir.string());
+            if (!a.hasDevice()) std::exit(99);
+            a.play(first, "steady", 1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            a.play(second, "steady", 1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        audio::Pcm pcm;
+        std::string error;
+        if (!audio::readWav(out.string(), pcm, error)) std::exit(98);
+        // The device's own gain shows in the first 50 ms, while only the first play sounds.
+        auto begins = std::find_if(pcm.samples.begin(), pcm.samples.end(), [](int16_t s) { return s > 100; });
+        int alone = 0, loudest = 0;
+        for (auto it = begins; it != pcm.samples.end() && it - begins < kRate / 20 * pcm.channels; ++it)
+            alone = std::max(alone, int(*it));
+        size_t sounding = 0;
+        for (int16_t s : pcm.samples) {
+            loudest = std::max(loudest, int(s));
+            sounding += s > alone / 2;
+        }
+        double seconds = double(sounding) / pcm.channels / pcm.sampleRate;
+        std::printf("level %d alone, %d at most, for %.2f s\n", alone, loudest, seconds);
+        // One voice: never above the clip's own level, and the second play runs its whole 0.3 s.
+        bool oneVoice = alone > 100 && loudest < alone * 1.2 && seconds > 0.36 && seconds < 0.46;
+        std::exit(first == second ? (oneVoice ? 0 : 1) : (loudest > alone * 1.8 ? 0 : 2));
+    };
+    EXPECT_EXIT(run(7, 7), ::testing::ExitedWithCode(0), "");
+    // Two sources do sound together: the measure above can tell them apart.
+    EXPECT_EXIT(run(7, 8), ::testing::ExitedWithCode(0), "");
+    fs::remove_all(dir);
+    fs::remove(config());
+}
+
 TEST_F(Audio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EXIT(
         {
             useConfig("[general]\ndrivers = nonexistent\n");
             audio::OpenAlAudio a(kAssets + "/sounds");
             fs::remove(config());
-            a.play("pop", 1.0f);
-            a.play("no such clip", 1.0f);
+            a.play(1, "pop", 1.0f);
+            a.play(2, "no such clip", 1.0f);
             std::exit(!a.hasDevice() && !a.clips().empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^popdome: no audio device; the game plays silent\n$");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,16 +9,19 @@ namespace pd {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual void play(const std::string& clip, float volume) = 0;
+    // Plays `clip` on the voice of one sound source: a voice sounds one clip at a time, and
+    // playing again restarts it from the start.
+    virtual void play(uint64_t voice, const std::string& clip, float volume) = 0;
 };
 
 class NullAudio : public AudioDevice {
 public:
     struct Played {
+        uint64_t voice;
         std::string clip;
         float volume;
     };
-    void play(const std::string& clip, float volume) override { played.push_back({clip, volume}); }
+    void play(uint64_t voice, const std::string& clip, float volume) override { played.push_back({voice, clip, volume}); }
     std::vector<Played> played;
 };
 

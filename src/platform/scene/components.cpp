@@ -11,7 +11,12 @@ namespace pd {
 void SoundSource::play() {
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     ++playCount;
-    gameObject().engine().audio().play(clip, volume);
+    gameObject().engine().audio().play(voice, clip, volume);
+}
+
+uint64_t SoundSource::nextVoice() {
+    static uint64_t last = 0;
+    return ++last;
 }
 
 void Animator::setTrigger(const std::string& name) {

@@ -45,8 +45,12 @@ public:
     std::string clip;
     float volume = 1;
     int playCount = 0;  // how often it was started, for tests and the null audio
+    const uint64_t voice = nextVoice();  // its own voice on the audio device
     // Plays from the start; a disabled source stays silent.
     void play();
+
+private:
+    static uint64_t nextVoice();
 };
 
 class Animator : public Component {

@@ -45,8 +45,12 @@ struct OpenAlAudio::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::map<std::string, ALuint> buffers;  // 0 while there is no device
+    // A few OpenAL sources shared by the game's voices; each voice keeps its source while it has
+    // one, so a voice never sounds twice at once.
     std::vector<ALuint> voices;
-    size_t nextVoice = 0;
+    std::vector<uint64_t> owners;    // the voice on each source, 0 for none
+    std::vector<uint64_t> lastUsed;  // when each source was last started, in plays
+    uint64_t plays = 0;
 
     bool openDevice() {
         {
@@ -63,6 +67,8 @@ struct OpenAlAudio::Impl {
             return false;
         }
         voices.resize(kVoices);
+        owners.assign(kVoices, 0);
+        lastUsed.assign(kVoices, 0);
         alGenSources(kVoices, voices.data());
         return true;
     }
@@ -83,21 +89,21 @@ struct OpenAlAudio::Impl {
         buffers[file.stem().string()] = buffer;
     }
 
-    // A free voice, or else the one started longest ago.
-    ALuint voice() {
-        for (size_t i = 0; i < voices.size(); ++i) {
-            ALuint v = voices[(nextVoice + i) % voices.size()];
+    // The voice's own source, or else a silent one, or else the one started longest ago.
+    ALuint sourceFor(uint64_t voice) {
+        size_t pick = voices.size();
+        for (size_t i = 0; i < voices.size() && pick == voices.size(); ++i)
+            if (owners[i] == voice) pick = i;
+        for (size_t i = 0; i < voices.size() && pick == voices.size(); ++i) {
             ALint state = 0;
-            alGetSourcei(v, AL_SOURCE_STATE, &state);
-            if (state != AL_PLAYING) {
-                nextVoice = (nextVoice + i + 1) % voices.size();
-                return v;
-            }
+            alGetSourcei(voices[i], AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) pick = i;
         }
-        ALuint v = voices[nextVoice];
-        nextVoice = (nextVoice + 1) % voices.size();
-        alSourceStop(v);
-        return v;
+        if (pick == voices.size()) pick = size_t(std::min_element(lastUsed.begin(), lastUsed.end()) - lastUsed.begin());
+        owners[pick] = voice;
+        lastUsed[pick] = ++plays;
+        alSourceStop(voices[pick]);
+        return voices[pick];
     }
 };
 
@@ -129,11 +135,11 @@ std::vector<std::string> OpenAlAudio::clips() const {
     return names;
 }
 
-void OpenAlAudio::play(const std::string& clip, float volume) {
+void OpenAlAudio::play(uint64_t voice, const std::string& clip, float volume) {
     if (!impl_->device) return;
     auto found = impl_->buffers.find(clip);
     if (found == impl_->buffers.end()) return;
-    ALuint v = impl_->voice();
+    ALuint v = impl_->sourceFor(voice);
     alSourcei(v, AL_BUFFER, ALint(found->second));
     alSourcef(v, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(v);

@@ -17,8 +17,9 @@ public:
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-    // Starts the clip at once; clips it does not have stay silent.
-    void play(const std::string& clip, float volume) override;
+    // Starts the clip at once on the voice's own source, cutting what it played before; clips it
+    // does not have stay silent.
+    void play(uint64_t voice, const std::string& clip, float volume) override;
     bool hasDevice() const;
     std::vector<std::string> clips() const;
 
