@@ -192,12 +192,15 @@ TEST_F(SceneRender, ABubbleFilmShowsWhatLiesBehindItTintedAtItsRim) {
     bubble.transform().setLocalScale({20, 20, 20});
     render::Image img = draw(*s.engine, 400, 400);
     render::Rgba centre = at(img, screenPoint(*s.engine, {0, 0, 0}, 400, 400));
-    render::Rgba rim = at(img, screenPoint(*s.engine, {9.6f, 0, 0}, 400, 400));
+    // The coloured rim lies just inside a dark outline, which holds the outermost tenth.
+    render::Rgba rim = at(img, screenPoint(*s.engine, {8.8f, 0, 0}, 400, 400));
+    render::Rgba outline = at(img, screenPoint(*s.engine, {9.8f, 0, 0}, 400, 400));
     render::Rgba floor = at(img, screenPoint(*s.engine, {14, -10, 14}, 400, 400));
     EXPECT_TRUE(near(floor, 1, 0, 0)) << str(floor);
     EXPECT_GT(centre.r, 150) << "the floor shows through " << str(centre);
     EXPECT_FALSE(near(centre, 1, 0, 0, 10)) << "the film tints it " << str(centre);
     EXPECT_GT(rim.g, centre.g + 40) << "the rim takes the rim colour " << str(rim) << " vs " << str(centre);
+    EXPECT_LT(outline.r + outline.g + outline.b, 80) << "the outline is dark " << str(outline);
 }
 
 TEST_F(SceneRender, PointLightsLightWhatIsNearThemByTheirIntensity) {

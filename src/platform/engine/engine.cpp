@@ -336,6 +336,7 @@ void Engine::registerStockComponents() {
         t.color = n.color("color", t.color);
         t.size = n.num("size", t.size);
         t.align = n.integer("align", 0);
+        t.fadeAfter = n.num("fadeAfter", t.fadeAfter);
     };
     components_["Light"] = [](GameObject& o, const AssetNode& n, Engine&) {
         auto& l = added<Light>(o, n);

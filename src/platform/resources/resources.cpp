@@ -75,6 +75,8 @@ void Resources::add(const std::string& path, const AssetNode& node) {
         m->color = node.color("color", m->color);
         m->emission = node.color("emission", m->emission);
         m->rim = node.color("rim", m->rim);
+        m->edge = node.color("edge", m->edge);
+        m->burst = node.color("burst", m->burst);
         m->texture = node.str("texture", "");
         m->caption = node.str("caption", "");
         m->captionColor = node.color("captionColor", m->captionColor);

@@ -19,6 +19,8 @@ struct Material {
     Color color{1, 1, 1, 1};
     Color emission{0, 0, 0, 1};
     Color rim{1, 1, 1, 0};
+    Color edge{0, 0, 0, 0};   // a line drawn where the object stands on the water, shown or hidden
+    Color burst{0, 0, 0, 0};  // a flash drawn where a shown object of it vanishes
     std::string texture;       // image path under assets/, optional
     std::string caption;       // text drawn on a face material
     Color captionColor{0, 0, 0, 1};

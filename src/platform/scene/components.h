@@ -29,6 +29,7 @@ public:
     Color color{1, 1, 1, 1};
     float size = 10;        // cap height in world units
     int align = 0;          // -1 left, 0 centre, 1 right
+    float fadeAfter = 0;    // seconds after it shows (or its animation starts) the renderer fades it out; 0 never
 };
 
 class Light : public Component {

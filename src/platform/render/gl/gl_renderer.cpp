@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/gl/ad_overlay.h"
 #include "platform/render/gl/font.h"
+#include "platform/render/gl/frame_memory.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gpu_cache.h"
 #include "platform/render/gl/scene_view.h"
@@ -89,6 +90,8 @@ struct GlRenderer::Impl {
     TextureCache textures;
     AdOverlay overlay{shaders, font, textures};
     FrameStats stats;
+    PopBursts bursts;
+    LabelFades fades;
     float time = 0;
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
@@ -106,6 +109,8 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     primed.fill(false);
     time = config.reducedMotion ? 0 : float(engine.realTime());
     SceneView v = gatherScene(engine, width, height, font);
+    bursts.update(v, time);
+    fades.update(v, time);
     glViewport(0, 0, width, height);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);
@@ -285,13 +290,12 @@ size_t GlRenderer::Impl::addText(const TextItem& t) {
 }
 
 void GlRenderer::Impl::addHalo(const Halo& h, const SceneView& v) {
-    // Facing the camera, and pulled toward it so the lamp's own body does not cut it.
-    Vec3 centre = h.position - v.forward * h.radius;
+    Vec3 centre = h.position - v.forward * h.lift;
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const auto& c : corners) {
         Vec3 p = centre + v.right * (c[0] * h.radius) + v.up * (c[1] * h.radius);
         quadData.insert(quadData.end(), {p.x, p.y, p.z, h.color.x, h.color.y, h.color.z, 1, (c[0] + 1) * 0.5f,
-                                         (c[1] + 1) * 0.5f, 0});
+                                         (c[1] + 1) * 0.5f, h.ring});
     }
 }
 

@@ -26,6 +26,7 @@ public:
 
     void object(GameObject& o) {
         for (auto& c : o.components()) {
+            if (auto* r = dynamic_cast<Renderer*>(c.get())) footprint(o, *r);
             if (!c->enabled()) continue;
             if (auto* r = dynamic_cast<Renderer*>(c.get())) renderer(o, *r);
             else if (auto* t = dynamic_cast<TextLabel*>(c.get())) label(o, *t);
@@ -57,6 +58,40 @@ private:
         if (!r.material->caption.empty() && r.material->captionColor.a > 0) caption(model, *r.mesh, *r.material, depth);
     }
 
+    // The world box of a renderer's mesh.
+    static std::pair<Vec3, Vec3> worldBounds(const GameObject& o, const Mesh& mesh) {
+        const Mat4& model = o.transform().localToWorld();
+        Vec3 lo{INFINITY, INFINITY, INFINITY}, hi = lo * -1;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 p = model.transformPoint({i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                           i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                           i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z});
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        return {lo, hi};
+    }
+
+    // A shell hidden as a collision shape (the dome) still marks where it stands: a thin ring
+    // round the foot of its mesh. Shown things that burst are noted for the pop's flash.
+    void footprint(GameObject& o, const Renderer& r) {
+        if (!r.mesh || !r.material) return;
+        const Color& edge = r.material->edge;
+        const Color& burst = r.material->burst;
+        if (edge.a <= 0 && (burst.a <= 0 || !r.visible())) return;
+        auto [lo, hi] = worldBounds(o, *r.mesh);
+        Vec3 centre{(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f};
+        float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.5f;
+        if (edge.a > 0) {
+            constexpr float kWidth = 0.45f, kAboveWater = 0.3f;
+            Halo h{centre, rgb(edge, edge.a), radius + kWidth, depthOf(centre), 0, 2 * kWidth / (radius + kWidth)};
+            h.position.y += kAboveWater;
+            v_.halos.push_back(h);
+        }
+        if (burst.a > 0 && r.visible())
+            v_.burstables.push_back({o.id(), {centre.x, (lo.y + hi.y) * 0.5f, centre.z}, rgb(burst, burst.a), radius});
+    }
+
     void caption(const Mat4& model, const Mesh& mesh, const Material& m, float depth) {
         Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
         float w = hi.x - lo.x, h = hi.y - lo.y;
@@ -79,7 +114,7 @@ private:
         const Mat4& model = o.transform().localToWorld();
         float sx = seenFromBehind(model) ? -t.size : t.size;
         v_.texts.push_back({&t.text, model * scaling({sx, t.size, t.size}), t.color, t.align, 1,
-                            depthOf(o.transform().position())});
+                            depthOf(o.transform().position()), &o, t.fadeAfter});
     }
 
     void light(GameObject& o, const Light& l) {
@@ -94,7 +129,8 @@ private:
             float strength = perceived(l.intensity);
             if (v_.points.size() < kMaxPointLights) v_.points.push_back({at, rgb(l.color, strength), l.range});
             float glow = std::min(1.0f, 0.45f + 0.1f * strength);
-            v_.halos.push_back({at, rgb(l.color, glow), std::clamp(0.25f * l.range, 0.8f, 3.0f), depthOf(at)});
+            float radius = std::clamp(0.25f * l.range, 0.8f, 3.0f);
+            v_.halos.push_back({at, rgb(l.color, glow), radius, depthOf(at), radius, 0});
         }
     }
 

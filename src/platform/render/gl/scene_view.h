@@ -40,6 +40,8 @@ struct TextItem {
     int align;
     float outline;  // 1 for labels, which float over anything; 0 for captions on their face
     float depth;
+    const GameObject* owner = nullptr;  // a label's object, for its fade
+    float fadeAfter = 0;
 };
 
 struct PointLightView {
@@ -47,11 +49,21 @@ struct PointLightView {
     float range;
 };
 
-// The glow around a point light, so the light itself is seen (the fly's lamps at night).
+// A glow added to what lies behind, facing the camera: round around a point light, so the light
+// itself is seen (the fly's lamps at night), or a ring (a pop, the arena's edge).
 struct Halo {
     Vec3 position, color;
     float radius;
     float depth;
+    float lift = 0;  // how far it is pulled toward the camera, so a lamp's own body does not cut it
+    float ring = 0;  // the ring's width as a share of the radius; 0 for a round glow
+};
+
+// A shown renderer whose material bursts when it vanishes.
+struct Burstable {
+    uint64_t id;
+    Vec3 position, color;
+    float radius;
 };
 
 struct SceneView {
@@ -65,6 +77,7 @@ struct SceneView {
     std::vector<Batch> batches;
     std::vector<TextItem> texts;
     std::vector<Halo> halos;
+    std::vector<Burstable> burstables;
 };
 
 // Reads the scene as the main camera sees it on a `width` x `height` screen.

@@ -162,7 +162,11 @@ void main() {
     vec3 N = normalize(vNormal);
     float ndv = dot(N, V);
     if (ndv < 0.0) discard;
-    float rimAmount = pow(1.0 - ndv, 2.2);
+    // The outermost tenth of the radius is a dark outline, so the film reads against bright
+    // water; the coloured rim lies just inside it.
+    float g = 1.0 - ndv;
+    float outline = smoothstep(0.5, 0.6, g);
+    float rimAmount = pow(g, 2.2) * (1.0 - outline);
     float phase = ndv * 3.0 + uTime * 0.25 + vLocal.y * 0.6;
     vec3 film = 0.5 + 0.5 * cos(6.2831 * (phase + vec3(0.0, 0.33, 0.67)));
     vec3 diffuse, specular;
@@ -171,12 +175,10 @@ void main() {
     float rimStrength = max(uRim.a, 0.25);
     vec3 rimColor = mix(uRim.rgb, film, 0.4);
     float shine = clamp(max(specular.r, max(specular.g, specular.b)), 0.0, 1.0);
-    // A faint dark line just inside the rim outlines the film against bright water.
-    float g = 1.0 - ndv;
-    float line = smoothstep(0.45, 0.62, g) * (1.0 - smoothstep(0.7, 0.85, g)) * 0.22;
+    float line = outline * 0.8;
     float alpha = clamp(c.a + rimAmount * rimStrength + shine + line, 0.0, 1.0);
-    vec3 rgb = c.rgb * c.a * diffuse + rimColor * rimAmount * rimStrength + film * rimAmount * 0.15 + specular
-             + uEmission.rgb * c.a + uRim.rgb * line * 0.15;
+    vec3 rgb = c.rgb * c.a * diffuse * (1.0 - outline) + rimColor * rimAmount * rimStrength + film * rimAmount * 0.15
+             + specular * (1.0 - outline) + uEmission.rgb * c.a + vec3(0.01, 0.04, 0.1) * line;
     fragColor = vec4(rgb, alpha);
 }
 )";
@@ -246,7 +248,7 @@ void main() {
 }
 )";
 
-// A soft round glow, added to what lies behind.
+// A soft round glow, or a ring as wide as the outline share of the radius, added to what lies behind.
 const char* kHaloFragment = R"(
 precision highp float;
 in vec4 vColor;
@@ -256,6 +258,11 @@ out vec4 fragColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
     float a = exp(-r * r * 4.0) * (1.0 - smoothstep(0.75, 1.0, r));
+    if (vOutline > 0.0) {
+        float w = vOutline * 0.5;
+        float d = (r - (1.0 - w)) / max(w, fwidth(r));
+        a = max(1.0 - d * d, 0.0);
+    }
     fragColor = vec4(vColor.rgb * a, 0.0);
 }
 )";
