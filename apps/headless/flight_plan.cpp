@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "state/keys.h"
@@ -50,10 +51,10 @@ float wallOf(GameObject* dome) {
 }
 
 // Bubble growth per second of scale, as the field grows them (fixed ones only near a wave's end).
-float growthOf(const std::string& name, int wave, int left) {
+float growthOf(const std::string& name, int wave, int64_t left) {
     if (name.find("_figure_") != std::string::npos) return 0;
     if (name.find("_fixed") != std::string::npos && left > 14) return 0;
-    return 1.f / float(wave + 1) + 1;
+    return 1.f / (float(wave) + 1) + 1;
 }
 
 // The bubbles near each cell of a grid over the arena, so a step tests a few, not all.
@@ -156,7 +157,7 @@ bool readField(GameDriver& driver, FieldView& view, FlightModel& model) {
 
     Prefs& prefs = driver.prefs();
     int wave = prefs.getInt(keys::bubbles_are_present, 0);
-    int left = wave - prefs.getInt(keys::count_bubble, 0);
+    int64_t left = int64_t(wave) - prefs.getInt(keys::count_bubble, 0);  // a damaged store may hold any counts
     for (GameObject* o : scene.all())
         if (o->name().find("(Bubs)") != std::string::npos)
             if (auto* s = o->get<SphereCollider>(); s && s->live()) {
