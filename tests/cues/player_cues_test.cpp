@@ -42,7 +42,7 @@ TEST_F(CueTest, EachScreenIsAnnouncedOnceWithWhatItShows) {
     EXPECT_EQ(look().announcement, "PLAY");
     prefs().setInt(keys::timeCount, 1);
     game->wait(1.05);
-    EXPECT_EQ(look().announcement, "TIME UP!. RECORD!. WAVE REACHED 3. BEST ON THIS LEVEL 3");
+    EXPECT_EQ(look().announcement, "TIME UP!. RECORD!. WAVE REACHED 3. LEVEL BEST 3");
     game->wait(1);
     game->press("btPanel");
     game->wait(3);

@@ -119,7 +119,7 @@ describe('the phone and the screen reader', () => {
     await page.waitForFunction(() => document.getElementById('announcer').textContent === 'PLAY');
     // Untouched, the game runs out after its 15 seconds at wave 3, the first record.
     await waitForPref(page, 'game_status', 's:onGameOver', 25000);
-    assert.equal(await region.textContent(), 'TIME UP!. RECORD!. WAVE REACHED 3. BEST ON THIS LEVEL 3');
+    assert.equal(await region.textContent(), 'TIME UP!. RECORD!. WAVE REACHED 3. LEVEL BEST 3');
     await context.close();
   });
 });
