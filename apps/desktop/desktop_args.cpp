@@ -43,6 +43,8 @@ std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
             a.screenshot = v;
         } else if (s == "--capture") {
             a.capture = v;
+        } else if (s == "--replay") {
+            a.replay = v;
         } else if (s == "--assets") {
             a.assetsDir = v;
         } else {

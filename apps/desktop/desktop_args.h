@@ -12,6 +12,7 @@ struct DesktopArgs {
     std::string script;      // a scenario run before the window shows the game, or before a screenshot
     std::string screenshot;  // render offscreen into this PNG and exit
     std::string capture;     // windowed: write the window's first picture after the script and exit
+    std::string replay;      // windowed: play this replay instead of the game
     uint64_t seed = 1;
     bool reducedMotion = false;  // the water stands still
     bool diagnostics = false;    // draw the diagnostic label
@@ -21,9 +22,11 @@ struct DesktopArgs {
 constexpr const char* kUsage =
     "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE] [--reduced-motion]\n"
     "                [--diagnostics]\n"
+    "       popdome --replay FILE [--size W H] [--reduced-motion]\n"
     "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
     "                [--diagnostics]\n"
-    "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n";
+    "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
+    "       popdome --headless --replay FILE --check\n";
 
 // Empty when the arguments are not understood.
 std::optional<DesktopArgs> parseArgs(int argc, char** argv);

@@ -1,9 +1,12 @@
 #include "desktop/session.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "desktop/pictures_share.h"
+#include "game/game.h"
 #include "headless/scenario.h"
 #include "platform/ads/link_opener.h"
 
@@ -22,8 +25,33 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     o.openLink = [](const std::string& url) {
         if (!openInDesktopBrowser(url)) std::fprintf(stderr, "popdome: could not start xdg-open to open a link\n");
     };
+    // The player's app keeps its best runs beside its store, and shares into the pictures folder.
+    o.record = true;
+    if (args.prefsPath == ":memory:") o.bestRuns = std::make_shared<MemoryBestRunStore>();
+    else o.bestRuns = std::make_shared<FileBestRunStore>(std::filesystem::path(args.prefsPath).parent_path().string());
+    o.share = std::make_shared<PicturesShareService>(picturesFolder(), args.assetsDir);
     try {
         return std::make_unique<GameDriver>(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ReplayPlayer> startReplay(const DesktopArgs& args) {
+    std::ifstream in(args.replay);
+    if (!in) {
+        std::fprintf(stderr, "popdome: cannot read replay %s\n", args.replay.c_str());
+        return nullptr;
+    }
+    try {
+        Replay replay = parseReplay(in, args.replay);
+        if (!replay.version.empty() && replay.version != POPDOME_VERSION) {
+            std::fprintf(stderr, "popdome: %s was made by version %s; this is %s\n", args.replay.c_str(),
+                         replay.version.c_str(), POPDOME_VERSION);
+            return nullptr;
+        }
+        return std::make_unique<ReplayPlayer>(std::move(replay), args.assetsDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return nullptr;

@@ -1,6 +1,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/offscreen.h"
+#include "platform/time/frame_ticks.h"
 
 namespace pd::desktop {
 
@@ -18,7 +21,7 @@ std::string lastGlfwError;
 
 void rememberError(int, const char* description) { lastGlfwError = description; }
 
-// What the window's callbacks need.
+// What the window's callbacks need; a replay shown in the window takes no presses.
 struct WindowState {
     GameDriver* driver = nullptr;
     bool focused = true;
@@ -38,7 +41,7 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     if (ww <= 0 || wh <= 0) return;
     // Screen pixels of the framebuffer, origin at the bottom left.
     float x = float(cx * fw / ww), y = float(fh - cy * fh / wh);
-    stateOf(w).driver->engine().queuePress(x, y);
+    if (GameDriver* driver = stateOf(w).driver) driver->engine().press(x, y);
 }
 
 std::optional<Key> keyOf(int glfwKey) {
@@ -59,7 +62,8 @@ std::optional<Key> keyOf(int glfwKey) {
 // A key counts once, when it goes down; held keys do not repeat.
 void onKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
-    if (std::optional<Key> k = keyOf(key)) stateOf(w).driver->engine().queueAction(actionOf(*k));
+    GameDriver* driver = stateOf(w).driver;
+    if (std::optional<Key> k = keyOf(key); k && driver) driver->engine().act(actionOf(*k));
 }
 
 // Every connected pad plays; each reports its buttons held, and a button counts when it goes down.
@@ -73,7 +77,7 @@ public:
             PadEdges::Held now{held(GLFW_GAMEPAD_BUTTON_A), held(GLFW_GAMEPAD_BUTTON_START),
                                held(GLFW_GAMEPAD_BUTTON_DPAD_UP), held(GLFW_GAMEPAD_BUTTON_DPAD_DOWN),
                                held(GLFW_GAMEPAD_BUTTON_DPAD_LEFT), held(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT)};
-            for (PadButton b : edges_[j].update(now)) engine.queueAction(actionOf(b));
+            for (PadButton b : edges_[j].update(now)) engine.act(actionOf(b));
         }
     }
 
@@ -99,31 +103,38 @@ GLFWwindow* openWindow(int width, int height) {
     return w;
 }
 
+// What a window shows: the game, or a replay playing on its own clock.
+struct Shown {
+    std::function<Engine&()> engine;
+    std::function<void(double realSeconds)> advance;
+    std::function<void(int width, int height)> resize;
+    std::function<void()> leave;  // the window is minimised or loses the focus
+};
+
 class WindowApp {
 public:
-    WindowApp(GLFWwindow* w, GameDriver& driver, render::GlRenderer& renderer)
-        : window_(w), driver_(driver), renderer_(renderer) {}
+    WindowApp(GLFWwindow* w, Shown shown, render::GlRenderer& renderer)
+        : window_(w), shown_(std::move(shown)), renderer_(renderer) {}
 
     // Runs until the window closes or the game quits; with `capture`, stops after the first
     // picture and writes it.
     int run(const std::string& capture) {
         double last = glfwGetTime();
-        while (!glfwWindowShouldClose(window_) && !driver_.engine().quitRequested()) {
+        while (!glfwWindowShouldClose(window_) && !shown_.engine().quitRequested()) {
             if (away()) {
                 // The game does not run in the background: a running game pauses as its
                 // pause button pauses it; wait for the window to come back, keeping its
                 // picture, and do not count the time away.
-                driver_.leave();
+                shown_.leave();
                 glfwWaitEvents();
                 present();
                 last = glfwGetTime();
                 continue;
             }
             glfwPollEvents();
-            pads_.poll(driver_.engine());
             double now = glfwGetTime();
             followWindowSize();
-            driver_.engine().frame(now - last);
+            shown_.advance(now - last);
             last = now;
             if (!capture.empty()) return captureTo(capture);
             present();
@@ -134,24 +145,24 @@ public:
 private:
     bool away() const {
         const WindowState& s = stateOf(window_);
-        return (!s.focused || s.iconified) && !driver_.engine().runInBackground();
+        return (!s.focused || s.iconified) && !shown_.engine().runInBackground();
     }
 
     void followWindowSize() {
         glfwGetFramebufferSize(window_, &width_, &height_);
-        Engine& e = driver_.engine();
-        if (width_ > 0 && height_ > 0 && (width_ != e.width() || height_ != e.height())) driver_.screen(width_, height_);
+        Engine& e = shown_.engine();
+        if (width_ > 0 && height_ > 0 && (width_ != e.width() || height_ != e.height())) shown_.resize(width_, height_);
     }
 
     void present() {
         followWindowSize();
         if (width_ <= 0 || height_ <= 0) return;
-        renderer_.draw(driver_.engine(), width_, height_);
+        renderer_.draw(shown_.engine(), width_, height_);
         glfwSwapBuffers(window_);
     }
 
     int captureTo(const std::string& path) {
-        renderer_.draw(driver_.engine(), width_, height_);
+        renderer_.draw(shown_.engine(), width_, height_);
         if (!render::writePng(render::readPixels(width_, height_), path)) {
             std::fprintf(stderr, "popdome: cannot write %s\n", path.c_str());
             return 1;
@@ -161,11 +172,44 @@ private:
     }
 
     GLFWwindow* window_;
-    GameDriver& driver_;
+    Shown shown_;
     render::GlRenderer& renderer_;
     int width_ = 0, height_ = 0;
-    Pads pads_;
 };
+
+// The game, with its pads, in whole frames of one length as its replays play them.
+Shown theGame(GameDriver& driver) {
+    auto ticks = std::make_shared<FrameTicks>();
+    auto pads = std::make_shared<Pads>();
+    return {[&driver]() -> Engine& { return driver.engine(); },
+            [&driver, ticks, pads](double seconds) {
+                pads->poll(driver.engine());
+                for (int n = ticks->take(seconds); n > 0; --n) driver.engine().frame(FrameTicks::kTick);
+            },
+            [&driver](int w, int h) { driver.screen(w, h); }, [&driver] { driver.leave(); }};
+}
+
+// A replay at its own pace; its screen keeps the recorded size whatever the window's.
+Shown theReplay(ReplayPlayer& player) {
+    return {[&player]() -> Engine& { return player.engine(); }, [&player](double seconds) { player.advance(seconds); },
+            [](int, int) {}, [] {}};
+}
+
+int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameDriver* driver) {
+    WindowState state{driver, glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE};
+    glfwSetWindowUserPointer(w, &state);
+    glfwSetMouseButtonCallback(w, onMouseButton);
+    glfwSetWindowFocusCallback(w, onFocus);
+    glfwSetKeyCallback(w, onKey);
+    glfwSetWindowIconifyCallback(w, onIconify);
+    try {
+        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
+        return WindowApp(w, std::move(shown), renderer).run(args.capture);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        return 1;
+    }
+}
 
 int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
     glfwMakeContextCurrent(w);
@@ -177,19 +221,15 @@ int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
     if (!driver) return 1;
     if (!args.script.empty())
         if (int rc = runScript(*driver, args.script); rc != 0) return rc;
-    WindowState state{driver.get(), glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE};
-    glfwSetWindowUserPointer(w, &state);
-    glfwSetMouseButtonCallback(w, onMouseButton);
-    glfwSetWindowFocusCallback(w, onFocus);
-    glfwSetKeyCallback(w, onKey);
-    glfwSetWindowIconifyCallback(w, onIconify);
-    try {
-        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
-        return WindowApp(w, *driver, renderer).run(args.capture);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "popdome: %s\n", e.what());
-        return 1;
-    }
+    return showInWindow(w, args, theGame(*driver), driver.get());
+}
+
+int replayInWindow(GLFWwindow* w, const DesktopArgs& args) {
+    glfwMakeContextCurrent(w);
+    glfwSwapInterval(1);
+    std::unique_ptr<ReplayPlayer> player = startReplay(args);
+    if (!player) return 1;
+    return showInWindow(w, args, theReplay(*player), nullptr);
 }
 
 }  // namespace
@@ -206,7 +246,7 @@ int windowMain(const DesktopArgs& args) {
         glfwTerminate();
         return 1;
     }
-    int rc = runInWindow(w, args);
+    int rc = args.replay.empty() ? runInWindow(w, args) : replayInWindow(w, args);
     glfwDestroyWindow(w);
     glfwTerminate();
     return rc;

@@ -21,6 +21,14 @@ std::shared_ptr<AdService> houseAds(const DriverOptions& o, uint64_t seed) {
 }
 }  // namespace
 
+Replay recordingHeader(const DriverOptions& o, uint64_t seed) {
+    Replay r;
+    r.seed = seed;
+    r.adsDelay = o.adsDelay;
+    r.adsFill = o.adsFill;
+    return r;
+}
+
 GameDriver::GameDriver(DriverOptions options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
     if (options_.prefsPath == ":memory:") {
@@ -52,7 +60,11 @@ void GameDriver::boot() {
     cfg.safeInsets = options_.safeInsets;
     cfg.openLink = options_.openLink;
     cfg.version = POPDOME_VERSION;
+    cfg.bestRuns = options_.bestRuns;
+    cfg.share = options_.share;
+    uint64_t seed = cfg.seed;
     engine_ = game::start(std::move(cfg));
+    if (options_.record) engine_->startRecording(recordingHeader(options_, seed));
     engine_->frame(0);
 }
 
@@ -80,14 +92,12 @@ void GameDriver::press(const std::string& name) {
 
 void GameDriver::tap(float x, float y) {
     if (options_.tape) options_.tape->press(x, y);
-    engine_->queuePress(x, y);
-    engine_->frame(0);
+    engine_->press(x, y);
 }
 
 void GameDriver::act(InputAction action) {
     if (options_.tape) options_.tape->action(action);
-    engine_->queueAction(action);
-    engine_->frame(0);
+    engine_->act(action);
 }
 
 void GameDriver::wait(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }

@@ -30,6 +30,11 @@ struct DriverOptions {
     // What a store in memory holds before the first run.
     PrefTable initialStore;
     std::shared_ptr<AudioDevice> audio;
+    // Where the app keeps its best runs and how it shares a result; none unless given.
+    std::shared_ptr<BestRunStore> bestRuns;
+    std::shared_ptr<ShareService> share;
+    // Each run of the app records itself, as the player's app does (for its best runs).
+    bool record = false;
     DriverTape* tape = nullptr;
 };
 
@@ -49,6 +54,9 @@ public:
     // The driver goes away; this is the end state.
     virtual void close(GameDriver& driver) = 0;
 };
+
+// The start of a run's own recording: its seed and its house ads.
+Replay recordingHeader(const DriverOptions& options, uint64_t seed);
 
 class GameDriver {
 public:

@@ -21,13 +21,13 @@ constexpr const char* kUsage =
     "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
     "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night]\n"
     "                          [--human | --never-tap] [--json] [--record FILE (with --games 1)]\n"
-    "       popdome --headless --replay FILE\n";
+    "       popdome --headless --replay FILE [--check]\n";
 
 struct Args {
     std::string script;
     std::string record, replay;
     DriverOptions driver;
-    bool autopilot = false, json = false;
+    bool autopilot = false, json = false, check = false;
     int bots = 0;  // how many of --human and --never-tap were given
     AutopilotOptions pilot;
 };
@@ -81,6 +81,7 @@ bool modesAgree(const Args& a) {
     int modes = !a.script.empty() + a.autopilot + !a.replay.empty();
     if (modes != 1 || a.bots > 1) return false;
     if (!a.record.empty() && !a.replay.empty()) return false;
+    if (a.check && a.replay.empty()) return false;
     return a.record.empty() || !a.autopilot || a.pilot.games == 1;
 }
 
@@ -90,6 +91,11 @@ bool parse(int argc, char** argv, Args& a) {
         std::string s = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (s == "--headless") continue;
+        // A replay played headless is always checked against its recorded end; the word says so.
+        if (s == "--check") {
+            a.check = true;
+            continue;
+        }
         bool known = false;
         if (!parsePilot(s, next, a, known)) return false;
         if (known) continue;
@@ -136,7 +142,13 @@ int runReplay(const Args& args) {
         std::fprintf(stderr, "popdome: cannot read replay %s\n", args.replay.c_str());
         return 2;
     }
-    ReplayCheck check = playReplay(parseReplay(in, args.replay), args.driver.assetsDir);
+    Replay replay = parseReplay(in, args.replay);
+    if (!replay.version.empty() && replay.version != POPDOME_VERSION) {
+        std::fprintf(stderr, "popdome: %s was made by version %s; this is %s\n", args.replay.c_str(),
+                     replay.version.c_str(), POPDOME_VERSION);
+        return 2;
+    }
+    ReplayCheck check = playReplay(replay, args.driver.assetsDir);
     for (const std::string& d : check.differences) std::cout << "DIFFERS " << d << "\n";
     std::cout << "replay " << args.replay << ": " << check.frames << " frames, " << check.presses << " presses, "
               << (check.same() ? "same end state" : "a different end state") << "\n";

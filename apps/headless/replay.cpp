@@ -1,336 +1,29 @@
 #include "headless/replay.h"
 
-#include <charconv>
-#include <istream>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 
-#include "bubbles/bubble_snapshot.h"
+#include "bestrun/best_run.h"
+#include "game/game.h"
+#include "game/replay_player.h"
 
 namespace pd {
 
 namespace {
 
-constexpr const char* kMagic = "popdome-replay 1";
-
-// Shortest text that reads back to the same number.
-template <class T>
-std::string exact(T v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-template <class T>
-T readNumber(const std::string& s) {
-    T v{};
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        throw std::runtime_error("'" + s + "' is not a number");
-    return v;
-}
-
-std::string kindOf(const PrefValue& v) {
-    if (std::holds_alternative<int32_t>(v)) return "int";
-    if (std::holds_alternative<float>(v)) return "float";
-    return "string";
-}
-
-// A text in double quotes with \\, \", \n, \r, \t and \xHH escapes, so any bytes survive a line.
-std::string quotedText(const std::string& s) {
-    static const char* hex = "0123456789abcdef";
-    std::string out = "\"";
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') out += {'\\', c};
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (u < 0x20 || u == 0x7f) out += {'\\', 'x', hex[u >> 4], hex[u & 15]};
-        else out += c;
-    }
-    return out + "\"";
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    throw std::runtime_error("bad \\x escape");
-}
-
-std::string unquoted(const std::string& s) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"')
-        throw std::runtime_error("a text in double quotes was expected");
-    std::string out;
-    for (size_t i = 1; i + 1 < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"') throw std::runtime_error("a bare double quote inside a text");
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i + 1 >= s.size()) throw std::runtime_error("a text ends in an escape");
-        switch (s[i]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '"': case '\\': out += s[i]; break;
-        case 'x':
-            if (i + 3 >= s.size()) throw std::runtime_error("bad \\x escape");
-            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
-            i += 2;
-            break;
-        default: throw std::runtime_error("unknown escape");
-        }
-    }
-    return out;
-}
-
-// "KIND KEY VALUE", a string value in double quotes.
-std::string prefText(const std::string& key, const PrefValue& v) {
-    if (key.empty() || key.find_first_of(" \t\r\n\"") != std::string::npos)
-        throw std::runtime_error("a replay cannot hold the preference key '" + key + "'");
-    std::string value;
-    if (auto* i = std::get_if<int32_t>(&v)) value = std::to_string(*i);
-    else if (auto* f = std::get_if<float>(&v)) value = exact(*f);
-    else value = quotedText(std::get<std::string>(v));
-    return kindOf(v) + " " + key + " " + value;
-}
-
-std::string describe(const PrefValue& v) {
-    if (auto* i = std::get_if<int32_t>(&v)) return "int " + std::to_string(*i);
-    if (auto* f = std::get_if<float>(&v)) return "float " + exact(*f);
-    return "string " + quotedText(std::get<std::string>(v));
-}
-
-// One line split into its first `n` words and the rest as written.
-struct Line {
-    std::vector<std::string> words;
-    std::string rest;
-};
-
-Line split(const std::string& text, size_t n) {
-    Line l;
-    size_t i = 0;
-    while (l.words.size() < n) {
-        i = text.find_first_not_of(' ', i);
-        if (i == std::string::npos) break;
-        size_t j = text.find(' ', i);
-        if (j == std::string::npos) j = text.size();
-        l.words.push_back(text.substr(i, j - i));
-        i = j;
-    }
-    if (i != std::string::npos && i < text.size()) {
-        size_t from = text.find_first_not_of(' ', i);
-        if (from != std::string::npos) l.rest = text.substr(from);
-    }
-    return l;
-}
-
-void needWords(const Line& l, size_t n, const char* usage) {
-    if (l.words.size() < n) throw std::runtime_error(std::string("usage: ") + usage);
-}
-
-// "KIND KEY VALUE" back into a key and a value.
-std::pair<std::string, PrefValue> readPref(const std::string& text) {
-    Line l = split(text, 2);
-    if (l.words.size() < 2 || l.rest.empty()) throw std::runtime_error("usage: KIND KEY VALUE");
-    const std::string& kind = l.words[0];
-    if (kind == "int") return {l.words[1], readNumber<int32_t>(l.rest)};
-    if (kind == "float") return {l.words[1], readNumber<float>(l.rest)};
-    if (kind == "string") return {l.words[1], unquoted(l.rest)};
-    throw std::runtime_error("KIND is int, float or string");
-}
-
-// A run of frames as long as the run before it leaves the length out.
-void writeEvent(std::ostream& out, const ReplayEvent& e, double& lastSeconds) {
-    switch (e.kind) {
-    case ReplayEvent::Kind::Frames:
-        out << "frames " << e.count;
-        if (e.seconds != lastSeconds) out << " " << exact(e.seconds);
-        lastSeconds = e.seconds;
-        break;
-    case ReplayEvent::Kind::Press: out << "press " << exact(e.x) << " " << exact(e.y); break;
-    case ReplayEvent::Kind::Action: out << "input " << nameOf(e.action); break;
-    case ReplayEvent::Kind::Leave: out << "leave"; break;
-    case ReplayEvent::Kind::Restart: out << "restart"; break;
-    case ReplayEvent::Kind::Screen: out << "screen " << e.width << " " << e.height; break;
-    case ReplayEvent::Kind::Pref: out << "set-pref " << prefText(e.key, e.value); break;
-    case ReplayEvent::Kind::HouseAds: out << "ads " << exact(e.delay) << " " << exact(e.fill); break;
-    }
-    out << "\n";
-}
-
-// Header lines come before the first event; false when `l` is not one.
-bool readHeader(const std::string& text, Replay& r) {
-    Line l = split(text, 3);
-    const std::string& w = l.words[0];
-    if (w == "seed") {
-        needWords(l, 2, "seed N");
-        r.seed = readNumber<uint64_t>(l.words[1]);
-    } else if (w == "size") {
-        needWords(l, 3, "size W H");
-        r.width = readNumber<int>(l.words[1]);
-        r.height = readNumber<int>(l.words[2]);
-    } else if (w == "web") {
-        needWords(l, 2, "web yes|no");
-        r.web = l.words[1] == "yes";
-    } else if (w == "house-ads") {
-        needWords(l, 3, "house-ads DELAY FILL");
-        r.adsDelay = readNumber<double>(l.words[1]);
-        r.adsFill = readNumber<double>(l.words[2]);
-    } else if (w == "start-pref") {
-        r.startStore.insert(readPref(split(text, 1).rest));
-    } else {
-        return false;
-    }
-    return true;
-}
-
-ReplayEvent readEvent(const std::string& text, double& lastSeconds) {
-    Line l = split(text, 3);
-    ReplayEvent e;
-    const std::string& w = l.words[0];
-    if (w == "frames") {
-        needWords(l, 2, "frames N [SECONDS]");
-        e.kind = ReplayEvent::Kind::Frames;
-        e.count = readNumber<int>(l.words[1]);
-        e.seconds = l.words.size() > 2 ? readNumber<double>(l.words[2]) : lastSeconds;
-        if (e.count <= 0 || !(e.seconds >= 0)) throw std::runtime_error("frames need a count and a length");
-        lastSeconds = e.seconds;
-    } else if (w == "press") {
-        needWords(l, 3, "press X Y");
-        e.kind = ReplayEvent::Kind::Press;
-        e.x = readNumber<float>(l.words[1]);
-        e.y = readNumber<float>(l.words[2]);
-    } else if (w == "input") {
-        needWords(l, 2, "input ACTION");
-        e.kind = ReplayEvent::Kind::Action;
-        std::optional<InputAction> a = actionNamed(l.words[1]);
-        if (!a) throw std::runtime_error("ACTION is confirm, pause, up, down, left or right");
-        e.action = *a;
-    } else if (w == "leave") {
-        e.kind = ReplayEvent::Kind::Leave;
-    } else if (w == "restart") {
-        e.kind = ReplayEvent::Kind::Restart;
-    } else if (w == "screen") {
-        needWords(l, 3, "screen W H");
-        e.kind = ReplayEvent::Kind::Screen;
-        e.width = readNumber<int>(l.words[1]);
-        e.height = readNumber<int>(l.words[2]);
-    } else if (w == "set-pref") {
-        e.kind = ReplayEvent::Kind::Pref;
-        std::tie(e.key, e.value) = readPref(split(text, 1).rest);
-    } else if (w == "ads") {
-        needWords(l, 3, "ads DELAY FILL");
-        e.kind = ReplayEvent::Kind::HouseAds;
-        e.delay = readNumber<double>(l.words[1]);
-        e.fill = readNumber<double>(l.words[2]);
-    } else {
-        throw std::runtime_error("unknown line '" + w + "'");
-    }
-    return e;
-}
-
-void apply(GameDriver& d, const ReplayEvent& e, ReplayCheck& check) {
-    switch (e.kind) {
-    case ReplayEvent::Kind::Frames:
-        d.frames(e.count, e.seconds);
-        check.frames += e.count;
-        break;
-    case ReplayEvent::Kind::Press:
-        d.tap(e.x, e.y);
-        ++check.presses;
-        break;
-    case ReplayEvent::Kind::Action: d.act(e.action); break;
-    case ReplayEvent::Kind::Leave: d.leave(); break;
-    case ReplayEvent::Kind::Restart: d.restart(); break;
-    case ReplayEvent::Kind::Screen: d.screen(e.width, e.height); break;
-    case ReplayEvent::Kind::Pref: d.setPref(e.key, e.value); break;
-    case ReplayEvent::Kind::HouseAds: d.setHouseAds(e.delay, e.fill); break;
-    }
-}
-
 std::vector<std::string> storeDifferences(const PrefTable& want, const PrefTable& got) {
     std::vector<std::string> d;
     for (const auto& [key, v] : want) {
         auto it = got.find(key);
-        if (it == got.end()) d.push_back(key + ": recorded " + describe(v) + ", played back absent");
+        if (it == got.end()) d.push_back(key + ": recorded " + describePref(v) + ", played back absent");
         else if (it->second != v)
-            d.push_back(key + ": recorded " + describe(v) + ", played back " + describe(it->second));
+            d.push_back(key + ": recorded " + describePref(v) + ", played back " + describePref(it->second));
     }
     for (const auto& [key, v] : got)
-        if (!want.count(key)) d.push_back(key + ": recorded absent, played back " + describe(v));
+        if (!want.count(key)) d.push_back(key + ": recorded absent, played back " + describePref(v));
     return d;
 }
 
 }  // namespace
-
-std::string fieldSnapshot(Engine& engine) {
-    GameObject* centre = engine.scene().find("SpherePound");
-    Vec3 c = centre ? centre->transform().position() : Vec3{};
-    std::vector<snapshot::BubbleRecord> records;
-    for (GameObject* o : engine.scene().all())
-        if (o->name().find("(Bubs)") != std::string::npos) {
-            Vec3 p = o->transform().position();
-            records.push_back({(p - c).length(), o->transform().localScale().y, p});
-        }
-    return snapshot::formatSnapshot(records);
-}
-
-std::string formatReplay(const Replay& r) {
-    std::ostringstream out;
-    out << kMagic << "\n";
-    out << "seed " << r.seed << "\n";
-    out << "size " << r.width << " " << r.height << "\n";
-    out << "web " << (r.web ? "yes" : "no") << "\n";
-    out << "house-ads " << exact(r.adsDelay) << " " << exact(r.adsFill) << "\n";
-    for (const auto& [key, v] : r.startStore) out << "start-pref " << prefText(key, v) << "\n";
-    double lastSeconds = -1;
-    for (const ReplayEvent& e : r.events) writeEvent(out, e, lastSeconds);
-    if (r.hasEnd) {
-        for (const auto& [key, v] : r.endStore) out << "end-pref " << prefText(key, v) << "\n";
-        out << "end-field " << quotedText(r.endField) << "\n";
-    }
-    return out.str();
-}
-
-Replay parseReplay(std::istream& in, const std::string& name) {
-    Replay r;
-    std::string text;
-    int n = 0;
-    bool inEvents = false;
-    double lastSeconds = -1;  // no length yet: the first run of frames names its own
-    try {
-        if (!std::getline(in, text) || (++n, text != kMagic))
-            throw std::runtime_error("not a replay (no '" + std::string(kMagic) + "')");
-        while (std::getline(in, text)) {
-            ++n;
-            if (!text.empty() && text.back() == '\r') text.pop_back();
-            Line l = split(text, 1);
-            if (l.words.empty() || l.words[0][0] == '#') continue;
-            const std::string& w = l.words[0];
-            if (w == "end-pref") {
-                r.hasEnd = true;
-                r.endStore.insert(readPref(l.rest));
-            } else if (w == "end-field") {
-                r.hasEnd = true;
-                r.endField = unquoted(l.rest);
-            } else if (!inEvents && readHeader(text, r)) {
-                continue;
-            } else if (r.hasEnd) {
-                throw std::runtime_error("'" + w + "' after the end state");
-            } else {
-                inEvents = true;
-                r.events.push_back(readEvent(text, lastSeconds));
-            }
-        }
-    } catch (const std::exception& e) {
-        throw std::runtime_error(name + ":" + std::to_string(n) + ": " + e.what());
-    }
-    return r;
-}
 
 void ReplayRecorder::boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) {
     if (options.ads) throw std::logic_error("a replay records games with the house ads only");
@@ -353,24 +46,11 @@ ReplayEvent& ReplayRecorder::add(ReplayEvent::Kind kind) {
     return replay_.events.back();
 }
 
-void ReplayRecorder::frames(int n, double frameSeconds) {
-    auto& events = replay_.events;
-    if (!events.empty() && events.back().kind == ReplayEvent::Kind::Frames && events.back().seconds == frameSeconds) {
-        events.back().count += n;
-        return;
-    }
-    ReplayEvent& e = add(ReplayEvent::Kind::Frames);
-    e.count = n;
-    e.seconds = frameSeconds;
-}
+void ReplayRecorder::frames(int n, double frameSeconds) { replay_.addFrames(n, frameSeconds); }
 
-void ReplayRecorder::press(float x, float y) {
-    ReplayEvent& e = add(ReplayEvent::Kind::Press);
-    e.x = x;
-    e.y = y;
-}
+void ReplayRecorder::press(float x, float y) { replay_.addPress(x, y); }
 
-void ReplayRecorder::action(InputAction action) { add(ReplayEvent::Kind::Action).action = action; }
+void ReplayRecorder::action(InputAction action) { replay_.addAction(action); }
 
 void ReplayRecorder::screen(int width, int height) {
     ReplayEvent& e = add(ReplayEvent::Kind::Screen);
@@ -393,28 +73,21 @@ void ReplayRecorder::houseAds(double delay, double fill) {
 void ReplayRecorder::close(GameDriver& driver) {
     replay_.hasEnd = true;
     replay_.endStore = driver.prefs().table();
-    replay_.endField = fieldSnapshot(driver.engine());
+    replay_.endField = bestrun::liveField(driver.engine());
 }
 
 ReplayCheck playReplay(const Replay& replay, const std::string& assetsDir) {
-    DriverOptions o;
-    o.assetsDir = assetsDir;
-    o.seed = replay.seed;
-    o.width = replay.width;
-    o.height = replay.height;
-    o.webBuild = replay.web;
-    o.adsDelay = replay.adsDelay;
-    o.adsFill = replay.adsFill;
-    o.initialStore = replay.startStore;
-    GameDriver driver(o);
+    ReplayPlayer player(replay, assetsDir);
+    player.playToEnd();
     ReplayCheck check;
-    for (const ReplayEvent& e : replay.events) apply(driver, e, check);
+    check.frames = player.framesPlayed();
+    check.presses = player.pressesPlayed();
     if (!replay.hasEnd) {
         check.differences.push_back("the replay holds no end state to compare with");
         return check;
     }
-    check.differences = storeDifferences(replay.endStore, driver.prefs().table());
-    std::string field = fieldSnapshot(driver.engine());
+    check.differences = storeDifferences(replay.endStore, player.engine().prefs().table());
+    std::string field = bestrun::liveField(player.engine());
     if (field != replay.endField)
         check.differences.push_back("bubble field: recorded " + quotedText(replay.endField) + ", played back " +
                                     quotedText(field));

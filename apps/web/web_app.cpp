@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/web/local_storage_prefs.h"
+#include "web/web_share.h"
 
 namespace pd::web {
 
@@ -150,7 +151,7 @@ std::optional<Key> keyOfCode(const std::string& code) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     std::optional<Key> key = keyOfCode(e->code);
     if (!key) return EM_FALSE;
-    if (!e->repeat) appOf(user).engine().queueAction(actionOf(*key));
+    if (!e->repeat) appOf(user).engine().act(actionOf(*key));
     return EM_TRUE;
 }
 
@@ -211,7 +212,13 @@ WebApp::WebApp() {
     cfg.diagnostics = pageAsksForDiagnostics();
     cfg.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
     cfg.version = POPDOME_VERSION;
+    cfg.bestRuns = std::make_shared<LocalStorageBestRunStore>();
+    cfg.share = std::make_shared<WebShareService>();
+    Replay header;
+    header.seed = cfg.seed;  // the house ads above answer as a replay's do by default
     engine_ = game::start(std::move(cfg));
+    // The player's games are recorded from the start: a new best is kept as a replay.
+    engine_->startRecording(header);
     renderer_ = makeRenderer();
     listen(*this);
     resumeSoundOnGestures();
@@ -259,7 +266,7 @@ void WebApp::followCanvasSize() {
 
 void WebApp::pressAtCss(double x, double y) {
     // Screen pixels of the framebuffer, origin at the bottom left.
-    engine_->queuePress(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
+    engine_->press(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
 }
 
 void WebApp::pollPads() {
@@ -271,7 +278,7 @@ void WebApp::pollPads() {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
         auto held = [&](int button) { return button < pad.numButtons && pad.digitalButton[button]; };
         PadEdges::Held now{held(0), held(9), held(12), held(13), held(14), held(15)};
-        for (PadButton b : pads_[i].update(now)) engine_->queueAction(actionOf(b));
+        for (PadButton b : pads_[i].update(now)) engine_->act(actionOf(b));
     }
 }
 
@@ -280,9 +287,11 @@ void WebApp::tick() {
     double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
     lastMs_ = start;
     followCanvasSize();
+    // The first frame, of no length, is the start every replay of this run begins with.
+    if (!shown_) engine_->frame(0);
     pollPads();
     // "Quit" has no meaning in a page: the request is left unanswered.
-    engine_->frame(seconds);
+    for (int n = ticks_.take(seconds); n > 0; --n) engine_->frame(FrameTicks::kTick);
     Cues cues = cues_.look(*engine_);
     if (cues.vibrationMs > 0) vibrate(cues.vibrationMs);
     if (!cues.announcement.empty()) announce(cues.announcement.c_str());

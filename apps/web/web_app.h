@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/time/frame_ticks.h"
 
 struct GLFWwindow;
 
@@ -79,6 +80,7 @@ private:
     bool shown_ = false;
     PadEdges pads_[kPads];
     CueWatch cues_;
+    FrameTicks ticks_;
     FrameTimes times_;
     double recentMs_[FrameTimes::kWindow] = {};
     uint64_t measured_ = 0;

@@ -9,6 +9,7 @@ ComponentRegistry behaviourTypes() {
     registerFlyBehaviours(r);
     registerScoringBehaviours(r);
     registerKeyBehaviours(r);
+    registerBestRunBehaviours(r);
     return r;
 }
 

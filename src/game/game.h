@@ -25,5 +25,6 @@ void registerBubbleBehaviours(ComponentRegistry& r);
 void registerFlyBehaviours(ComponentRegistry& r);
 void registerScoringBehaviours(ComponentRegistry& r);
 void registerKeyBehaviours(ComponentRegistry& r);
+void registerBestRunBehaviours(ComponentRegistry& r);
 
 }  // namespace pd::game

@@ -35,13 +35,17 @@ private:
     std::string level_;
 };
 
+}  // namespace
+
 // Places 1 to 3 each hold the best result of their band; anything lower goes to places 4 and 5.
-int placeFor(int r) {
+int recordPlaceFor(int r) {
     if (r >= 75) return 1;
     if (r >= 50) return 2;
     if (r >= 25) return 3;
     return kLowPlace;
 }
+
+namespace {
 
 std::string wreathMaterial(int place) { return "Materials/btns/venok" + std::to_string(place); }
 
@@ -81,7 +85,7 @@ void ZelHitHelper::newEndingGame() {
         rendererOf(e, "newHighScore").setVisible(false);
         int r = prefs.getInt(keys::bubbles_are_present, kMissingResult);
         RecordTable table(prefs, prefs.getString(keys::myLevelName, values::Day));
-        int place = placeFor(r);
+        int place = recordPlaceFor(r);
         if (place == kLowPlace) {
             rankInLowBand(table, r);
         } else {

@@ -18,6 +18,8 @@ Renderer& rendererOf(Engine& engine, const std::string& name);
 TextLabel& labelOf(Engine& engine, const std::string& name);
 SoundSource& soundOf(Engine& engine, const std::string& name);
 ZelHitHelper& hitHelperOf(Engine& engine, const std::string& name);
+// The record place a result lands in: 1 to 3 by its wreath band, 4 below them.
+int recordPlaceFor(int result);
 // The ad wrapper always lives on "cubeAds".
 ZelAdsHelper& adsWrapper(Engine& engine);
 

@@ -7,6 +7,7 @@
 namespace pd::game {
 
 void pauseOnLeaving(Engine& engine) {
+    engine.noteLeaving();
     if (engine.prefs().getString(keys::game_status, values::null) != screens::onRun) return;
     GameObject* button = engine.scene().find(ui::btPause);
     auto* handler = button ? button->get<ZelHitHelper>() : nullptr;

@@ -76,6 +76,31 @@ TEST(ReplayTest, AnyTextSurvivesAsAStoredValue) {
     EXPECT_EQ(read.events[0].value, PrefValue(std::string("")));
 }
 
+// The version, where a watcher starts, and presses again on the same point (written bare).
+TEST(ReplayTest, TheHeaderAndRepeatedPressesReadBackAsWritten) {
+    Replay r;
+    r.version = "1.2.3";
+    r.addFrames(3, 0.02);
+    for (auto [x, y] : {std::pair{10.5f, 20.f}, {10.5f, 20.f}, {11.f, 20.f}, {11.f, 20.f}}) {
+        r.addPress(x, y);
+        r.addFrames(2, 0.02);
+    }
+    r.watchFrom = 3;
+    std::string text = formatReplay(r);
+    EXPECT_NE(text.find("\npress\n"), std::string::npos) << text;
+    Replay read = parseReplay(text, "t");
+    EXPECT_EQ(read.version, "1.2.3");
+    EXPECT_EQ(read.watchFrom, 3u);
+    ASSERT_EQ(read.events.size(), r.events.size());
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        EXPECT_EQ(read.events[i].kind, r.events[i].kind);
+        EXPECT_EQ(read.events[i].x, r.events[i].x);
+        EXPECT_EQ(read.events[i].y, r.events[i].y);
+        EXPECT_EQ(read.events[i].count, r.events[i].count);
+    }
+    EXPECT_EQ(formatReplay(read), text);
+}
+
 TEST(ReplayTest, ABrokenReplayNamesItsLine) {
     struct Case {
         const char* text;
@@ -89,6 +114,8 @@ TEST(ReplayTest, ABrokenReplayNamesItsLine) {
         {"popdome-replay 1\nstart-pref int k x\n", "r:2:"},
         {"popdome-replay 1\nstart-pref string k \"open\n", "r:2:"},
         {"popdome-replay 1\nend-field \"\"\nframes 2 0.1\n", "r:3:"},
+        {"popdome-replay 1\npress\n", "r:2:"},
+        {"popdome-replay 1\nwatch-from 5\nframes 2 0.1\n", "r: watch-from"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);

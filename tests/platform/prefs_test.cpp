@@ -15,30 +15,13 @@
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "support/fault_vfs.h"
+#include "support/temp_dir.h"
 
 namespace pd {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("popdome-prefs-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-    // The files in the folder other than the lock file, by name.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(path))
-            if (e.path().extension() != ".lock") out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
+using pd::testing::TempDir;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

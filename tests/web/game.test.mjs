@@ -1,5 +1,5 @@
 // The web build in a real Chromium: a phone loads the game, taps its buttons, turns, reloads,
-// goes offline, and the browser's storage keeps what the game wrote.
+// goes offline, shares a result, and the browser's storage keeps what the game wrote.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../tools/serve-web.mjs';
 import {
-  LANDSCAPE, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
+  LANDSCAPE, decodePng, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -517,6 +517,74 @@ describe('a browser that refuses storage', () => {
     await waitForObject(page, 'btPanel', (p) => p.pressable);
     const refusals = page.consoleLines.filter((l) => l.includes('refuses storage'));
     assert.equal(refusals.length, 1, page.consoleLines.join('\n'));
+    await context.close();
+  });
+});
+
+// Sharing a result: the Web Share API gets the text and a PNG picture of the result; where the
+// browser offers no sharing, the text goes to the clipboard and the game says so.
+// A player whose best on Day is wave 37, with one bronze wreath.
+function seedRecords() {
+  if (sessionStorage.getItem('seeded')) return;
+  sessionStorage.setItem('seeded', 'yes');
+  for (const [k, v] of [['HighDayScore', 'i:37'], ['HighDayScore3', 'i:37'], ['HighDayScore3DoneCount', 'i:1']])
+    localStorage.setItem('popdome.' + k, v);
+}
+
+// What a share sheet would be handed: the text, and each file's name, type and bytes.
+function stubShare() {
+  window.sharedWith = null;
+  navigator.canShare = () => true;
+  navigator.share = async (data) => {
+    const files = await Promise.all((data.files || []).map(async (f) => ({
+      name: f.name, type: f.type, bytes: Array.from(new Uint8Array(await f.arrayBuffer())),
+    })));
+    window.sharedWith = { text: data.text, files };
+  };
+}
+
+async function saidLine(page, test) {
+  await page.waitForFunction((source) => new Function('t', 'return (' + source + ')(t)')(window.popdome.probe('txtShareSaid').text),
+    test.toString(), { timeout: 15000, polling: 50 });
+  return (await probe(page, 'txtShareSaid')).text;
+}
+
+describe('sharing', () => {
+  test('hands the Web Share API the best\'s text and a PNG picture of it from the high-score screen', async () => {
+    const context = await phone(browser);
+    await context.addInitScript(seedRecords);
+    await context.addInitScript(stubShare);
+    const page = await openGame(context, site.url);
+    await tapObject(page, 'btScore');
+    await waitForPref(page, 'game_status', 's:onHighScores');
+    await tapObject(page, 'btShareHighScores');
+    const shared = (await page.waitForFunction(() => window.sharedWith, null, { timeout: 15000 })).jsonValue();
+    const { text, files } = await shared;
+    assert.equal(text, 'I reached wave 37 on the Day level of Pop Dome and won the bronze wreath.');
+    assert.equal(files.length, 1);
+    assert.equal(files[0].type, 'image/png');
+    const picture = decodePng(Buffer.from(files[0].bytes));
+    assert.deepEqual([picture.width, picture.height], [600, 315]);
+    assert.equal(await saidLine(page, (t) => t === 'shared'), 'shared');
+    await context.close();
+  });
+
+  test('without the Web Share API copies the text of the game just over to the clipboard and says so', async () => {
+    const context = await phone(browser);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
+    await context.addInitScript(() => {
+      delete Navigator.prototype.share;
+      delete Navigator.prototype.canShare;
+    });
+    const page = await openGame(context, site.url);
+    await toRunScreen(page);
+    // The timer runs out; a wave cleared by chance or a loaded machine can make it longer.
+    await waitForPref(page, 'game_status', 's:onGameOver', 60000);
+    const wave = Number((await page.evaluate(() => localStorage.getItem('popdome.bubbles_are_present'))).slice(2));
+    await tapObject(page, 'btShareGameOver');
+    const line = await saidLine(page, (t) => t.includes('clipboard'));
+    assert.equal(line, 'no sharing here: the text is copied to the clipboard');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `I reached wave ${wave} on the Day level of Pop Dome.`);
     await context.close();
   });
 });

@@ -99,6 +99,8 @@ GameObject* Engine::parentOf(const AssetNode& node) {
 
 void Engine::frame(double realSeconds) {
     double real = std::clamp(realSeconds, 0.0, kMaxFrame);
+    // The first frame, of no length, is the app's start, which every playback runs by itself.
+    if (recording_ && !pressing_ && frames_ > 0) recording_->addFrames(1, real);
     ++frames_;
     realTime_ += real;
     double scaled = real * timeScale_;
@@ -116,6 +118,36 @@ void Engine::frame(double realSeconds) {
     scheduler_.resumeDue();
     animate(scaled);
     flushDestroys();
+    auto ends = std::move(frameEnds_);
+    frameEnds_.clear();
+    for (auto& fn : ends) fn();
+}
+
+void Engine::press(float x, float y) {
+    if (recording_) recording_->addPress(x, y);
+    queuePress(x, y);
+    frameOfNoLength();
+}
+
+void Engine::act(InputAction action) {
+    if (recording_) recording_->addAction(action);
+    queueAction(action);
+    frameOfNoLength();
+}
+
+void Engine::frameOfNoLength() {
+    pressing_ = true;
+    frame(0);
+    pressing_ = false;
+}
+
+void Engine::startRecording(Replay header) {
+    recording_ = std::make_unique<Replay>(std::move(header));
+    recording_->startStore = prefs_.table();
+    recording_->width = width_;
+    recording_->height = height_;
+    recording_->web = config_.webBuild;
+    recording_->version = config_.version;
 }
 
 template <class F>
@@ -221,6 +253,12 @@ void Engine::onDeactivated(GameObject&) {
 }
 
 void Engine::setScreenSize(int w, int h) {
+    if (recording_ && (w != width_ || h != height_)) {
+        ReplayEvent& e = recording_->events.emplace_back();
+        e.kind = ReplayEvent::Kind::Screen;
+        e.width = w;
+        e.height = h;
+    }
     width_ = w;
     height_ = h;
     placeCanvas();

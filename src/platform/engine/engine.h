@@ -19,10 +19,13 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/replay/best_runs.h"
+#include "platform/replay/replay.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/components.h"
 #include "platform/scene/scene.h"
+#include "platform/share/share.h"
 #include "platform/time/routine.h"
 
 namespace pd {
@@ -46,6 +49,8 @@ struct EngineConfig {
     std::shared_ptr<PrefsBackend> prefs;
     std::shared_ptr<AudioDevice> audio;     // null audio when empty
     std::shared_ptr<AdService> ads;         // may stay empty in engine tests
+    std::shared_ptr<BestRunStore> bestRuns; // none: the app keeps no best runs (a replay's engine)
+    std::shared_ptr<ShareService> share;    // none: nothing is shared
     ComponentRegistry behaviours;           // the game's behaviour types
     uint64_t seed = 1;
     int width = 390, height = 844;
@@ -71,6 +76,10 @@ public:
     // Loads the resources and the scene files; throws AssetError on a broken asset.
     void load();
     void frame(double realSeconds);
+    // A press, or a key's or pad's action, delivered at once in a frame of no length: how
+    // players and replays press.
+    void press(float x, float y);
+    void act(InputAction action);
 
     Scene& scene() { return scene_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -80,6 +89,8 @@ public:
     Random& random() { return random_; }
     AudioDevice& audio() { return *audio_; }
     AdService* ads() { return config_.ads.get(); }
+    BestRunStore* bestRuns() { return config_.bestRuns.get(); }
+    ShareService* share() { return config_.share.get(); }
     const EngineConfig& config() const { return config_; }
 
     // Clock: game time follows real time times the time scale.
@@ -130,6 +141,26 @@ public:
     // collider or a main camera.
     std::optional<Vec3> screenPointOf(const GameObject& o) const;
 
+    // Keeps every frame, press and turn of the screen from now on as a replay that starts
+    // with `header` (seed, size, ads) and the store as it is now.
+    void startRecording(Replay header);
+    const Replay* recording() const { return recording_.get(); }
+    // The player left the app (its game pauses): kept in the recording, as the frames are.
+    void noteLeaving() {
+        if (recording_) recording_->addLeave();
+    }
+    // Runs `fn` once the current frame has ended, when the frame's work is all done.
+    void whenFrameEnds(std::function<void()> fn) { frameEnds_.push_back(std::move(fn)); }
+
+    // While another engine plays in place of this one (a watched replay), the picture shows
+    // that engine's scene and, over it, only this engine's objects under `overlay`.
+    struct StandIn {
+        Engine* engine = nullptr;
+        std::string overlay;
+    };
+    void setStandIn(StandIn s) { standIn_ = std::move(s); }
+    const StandIn& standIn() const { return standIn_; }
+
     // Objects from templates and asset descriptions.
     GameObject* instantiate(const Template& t, Vec3 position, Quat rotation);
     GameObject* instantiate(const std::string& templatePath, Vec3 position, Quat rotation);
@@ -143,6 +174,8 @@ public:
 
 private:
     void registerStockComponents();
+    // The frame of a press or an action, which the recording holds as that event.
+    void frameOfNoLength();
     void release(GameObject& o);
     GameObject* parentOf(const AssetNode& node);
     void runStarts();
@@ -174,6 +207,10 @@ private:
     };
     std::vector<QueuedPress> presses_;
     std::vector<InputAction> actions_;
+    std::unique_ptr<Replay> recording_;
+    bool pressing_ = false;  // in the frame of a press or an action
+    std::vector<std::function<void()>> frameEnds_;
+    StandIn standIn_;
     double gameTime_ = 0, realTime_ = 0, accumulator_ = 0;
     float timeScale_ = 1;
     uint64_t frames_ = 0, steps_ = 0;

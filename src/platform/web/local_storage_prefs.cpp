@@ -62,6 +62,29 @@ EM_JS(char*, storageSet, (const char* key, const char* text), {
     }
 });
 
+// One entry's text; null when there is none or storage is refused. The caller frees it.
+EM_JS(char*, storageGet, (const char* key), {
+    try {
+        var text = window.localStorage.getItem(UTF8ToString(key));
+        if (text === null) return 0;
+        var size = lengthBytesUTF8(text) + 1;
+        var buf = _malloc(size);
+        stringToUTF8(text, buf, size);
+        return buf;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, storageRemove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
+
+constexpr const char* kBestRunPrefix = "popdome-best-run.";
+
 std::string takeString(char* s) {
     std::string out = s ? s : "";
     std::free(s);
@@ -156,5 +179,18 @@ void LocalStoragePrefsBackend::refused(const std::string& reason) {
     std::fprintf(stderr, "preferences: the browser refuses storage (%s); settings and records last only this visit\n",
                  reason.c_str());
 }
+
+std::optional<std::string> LocalStorageBestRunStore::load(const std::string& level) {
+    char* text = storageGet((kBestRunPrefix + level).c_str());
+    if (!text) return std::nullopt;
+    return takeString(text);
+}
+
+void LocalStorageBestRunStore::save(const std::string& level, const std::string& replay) {
+    std::string reason = takeString(storageSet((kBestRunPrefix + level).c_str(), replay.c_str()));
+    if (!reason.empty()) std::fprintf(stderr, "popdome: the best run of %s is not kept (%s)\n", level.c_str(), reason.c_str());
+}
+
+void LocalStorageBestRunStore::drop(const std::string& level) { storageRemove((kBestRunPrefix + level).c_str()); }
 
 }  // namespace pd

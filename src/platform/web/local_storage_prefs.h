@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/prefs/prefs.h"
+#include "platform/replay/best_runs.h"
 
 namespace pd {
 
@@ -28,6 +29,15 @@ private:
     std::string prefix_;
     bool readable_ = true;
     bool warned_ = false;
+};
+
+// The best runs: one localStorage entry per level, "popdome-best-run.Day", outside the
+// preference entries. A refused write leaves the run unkept, said on the console.
+class LocalStorageBestRunStore : public BestRunStore {
+public:
+    std::optional<std::string> load(const std::string& level) override;
+    void save(const std::string& level, const std::string& replay) override;
+    void drop(const std::string& level) override;
 };
 
 }  // namespace pd

@@ -69,6 +69,7 @@ struct GlRenderer::Impl {
 
     void draw(Engine& engine, int width, int height);
     void drawScene(SceneView& v);
+    void drawOverlay(Engine& engine, const std::string& root, int width, int height);
     void uploadInstances(std::vector<Batch>& batches);
     void drawBatch(const Batch& b, const SceneView& v);
     void drawInstances(const Batch& b, const GpuMesh& gpu, const SceneView& v);
@@ -106,9 +107,11 @@ void GlRenderer::draw(Engine& engine, int width, int height) { impl_->draw(engin
 
 void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     stats = {};
+    const Engine::StandIn& standIn = engine.standIn();
+    Engine& shown = standIn.engine ? *standIn.engine : engine;
+    SceneView v = gatherScene(shown, width, height, font);
+    time = config.reducedMotion ? 0 : float(shown.realTime());
     primed.fill(false);
-    time = config.reducedMotion ? 0 : float(engine.realTime());
-    SceneView v = gatherScene(engine, width, height, font);
     bursts.update(v, time);
     fades.update(v, time);
     glViewport(0, 0, width, height);
@@ -116,9 +119,23 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (v.hasCamera) drawScene(v);
+    if (standIn.engine) drawOverlay(engine, standIn.overlay, width, height);
     if (auto* house = dynamic_cast<HouseAdService*>(engine.ads()))
         stats.drawCalls += overlay.draw(house->overlay(float(width), float(height)), width, height);
     meshes.endFrame();
+}
+
+void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int width, int height) {
+    GameObject* overlay = engine.scene().find(root);
+    if (!overlay) return;
+    SceneView v = gatherScene(engine, width, height, font, overlay);
+    if (!v.hasCamera) return;
+    // The controls float over the other scene, whatever its depths.
+    time = config.reducedMotion ? 0 : float(engine.realTime());
+    primed.fill(false);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawScene(v);
 }
 
 void GlRenderer::Impl::drawScene(SceneView& v) {

@@ -157,7 +157,17 @@ Mat4 viewProjection(const GameObject& camera, float verticalFovDeg, float aspect
     return proj * view;
 }
 
-SceneView gatherScene(Engine& engine, int width, int height, Font& font) {
+namespace {
+
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+}  // namespace
+
+SceneView gatherScene(Engine& engine, int width, int height, Font& font, const GameObject* only) {
     SceneView v;
     Camera* cam = engine.mainCameraComponent();
     if (!cam || width <= 0 || height <= 0) return v;
@@ -173,7 +183,8 @@ SceneView gatherScene(Engine& engine, int width, int height, Font& font) {
     v.background = cam->background;
     v.pixelsPerUnit = float(height) * 0.5f / std::tan(cam->verticalFov(aspect) * 0.5f * kDegToRad);
     Gatherer g(v, font);
-    for (GameObject* o : engine.scene().all()) g.object(*o);
+    for (GameObject* o : engine.scene().all())
+        if (!only || isUnder(o, only)) g.object(*o);
     return v;
 }
 

@@ -80,8 +80,9 @@ struct SceneView {
     std::vector<Burstable> burstables;
 };
 
-// Reads the scene as the main camera sees it on a `width` x `height` screen.
-SceneView gatherScene(Engine& engine, int width, int height, Font& font);
+// Reads the scene as the main camera sees it on a `width` x `height` screen; with `only`, just
+// that object and the objects under it.
+SceneView gatherScene(Engine& engine, int width, int height, Font& font, const GameObject* only = nullptr);
 
 // The camera's view and projection: camera space x right, y up, z forward.
 Mat4 viewProjection(const GameObject& camera, float verticalFovDeg, float aspect, float nearPlane, float farPlane);

@@ -1,0 +1,46 @@
+#pragma once
+// Plays a replay in an engine of its own, on a store in memory, event by event on the replay's
+// own clock: all at once for a check, or a little each frame for someone watching.
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/replay/replay.h"
+
+namespace pd {
+
+class ReplayPlayer {
+public:
+    // Boots the first run of the app as the replay began it; throws AssetError on a broken asset.
+    ReplayPlayer(Replay replay, std::string assetsDir);
+
+    Engine& engine() { return *engine_; }
+    const Replay& replay() const { return replay_; }
+    bool finished() const { return next_ >= replay_.events.size(); }
+    // Plays the events that fall within `seconds` more of the replay's clock.
+    void advance(double seconds);
+    // Plays every event before `event` at once.
+    void playUntil(size_t event);
+    void playToEnd() { playUntil(replay_.events.size()); }
+    long framesPlayed() const { return frames_; }
+    long pressesPlayed() const { return presses_; }
+
+private:
+    void boot();
+    // Plays one frame of the current run of frames, or the whole of any other event.
+    void playOne();
+    double nextLength() const;
+
+    Replay replay_;
+    std::string assetsDir_;
+    std::shared_ptr<MemoryPrefsBackend> store_;
+    std::unique_ptr<Engine> engine_;
+    int width_, height_;
+    double adsDelay_, adsFill_;
+    uint64_t runs_ = 0;
+    size_t next_ = 0;
+    int framesIntoEvent_ = 0;
+    double budget_ = 0;
+    long frames_ = 0, presses_ = 0;
+};
+
+}  // namespace pd
