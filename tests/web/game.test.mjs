@@ -588,3 +588,28 @@ describe('sharing', () => {
     await context.close();
   });
 });
+
+describe('a best run', () => {
+  test('is kept in its own storage entry once a game raises the best, and watched after a reload', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await toRunScreen(page);
+    await waitForPref(page, 'game_status', 's:onGameOver', 60000);
+    await page.waitForFunction(() => localStorage.getItem('popdome-best-run.Day'), null, { timeout: 5000 });
+    const kept = await page.evaluate(() => localStorage.getItem('popdome-best-run.Day'));
+    assert.match(kept, /^popdome-replay 1\nversion \S+\nseed \d+\n/);
+
+    await page.reload();
+    await waitForStart(page);
+    await tapObject(page, 'btScore');
+    await waitForPref(page, 'game_status', 's:onHighScores');
+    await tapObject(page, 'btWatchBestRun');
+    await waitForObject(page, 'txtWatchCaption', (p) => p.text === 'best run');
+    await tapObject(page, 'btWatchSkip');
+    await tapObject(page, 'btWatchBack');
+    await waitForObject(page, 'btWatchBack', (p) => !p.found || !p.active);
+    assert.equal(await pref(page, 'game_status'), 's:onHighScores');
+    assert.equal(await page.evaluate(() => localStorage.getItem('popdome-best-run.Day')), kept);
+    await context.close();
+  });
+});
