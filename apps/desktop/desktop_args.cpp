@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "headless/install_layout.h"
 #include "platform/prefs/sqlite_prefs.h"
 
 namespace pd::desktop {
 
 std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
     DesktopArgs a;
-    a.assetsDir = POPDOME_SOURCE_ASSETS;
+    a.assetsDir = defaultAssetsDir();
     bool prefsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string s = argv[i];

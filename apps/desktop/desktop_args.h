@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
     "                [--diagnostics]\n"
     "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
-    "       popdome --headless --replay FILE --check\n";
+    "       popdome --headless --replay FILE --check\n"
+    "       popdome --version\n"
+    "Every form takes --assets DIR (default: ../share/popdome beside the program).\n";
 
 // Empty when the arguments are not understood.
 std::optional<DesktopArgs> parseArgs(int argc, char** argv);

@@ -25,7 +25,7 @@ struct AutopilotOptions {
     std::string level = "Day";  // "Day" or "Night"; Night is unlocked for the run
     Bot bot = Bot::Autopilot;   // the never-tap player makes only the touch that starts the game
     double maxGameSeconds = 3600;
-    std::string assetsDir = POPDOME_SOURCE_ASSETS;
+    std::string assetsDir = defaultAssetsDir();
     DriverTape* tape = nullptr;  // hears each game's app, for recording replays
 };
 

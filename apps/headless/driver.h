@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "headless/install_layout.h"
 #include "platform/engine/engine.h"
 
 namespace pd {
@@ -13,7 +14,7 @@ class DriverTape;
 class GameDriver;
 
 struct DriverOptions {
-    std::string assetsDir = POPDOME_SOURCE_ASSETS;
+    std::string assetsDir = defaultAssetsDir();
     std::string prefsPath = ":memory:";  // ":memory:" keeps the store in memory
     uint64_t seed = 1;
     int width = 390, height = 844;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "headless/autopilot.h"
+#include "headless/install_layout.h"
 #include "headless/replay.h"
 #include "headless/scenario.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -176,6 +177,10 @@ int headlessMain(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
         std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (std::string why = missingAssets(args.driver.assetsDir); !why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 2;
     }
     try {

@@ -37,6 +37,6 @@ struct ReplayCheck {
 };
 
 // Plays a replay on a fresh store in memory and compares the end state with the recorded one.
-ReplayCheck playReplay(const Replay& replay, const std::string& assetsDir = POPDOME_SOURCE_ASSETS);
+ReplayCheck playReplay(const Replay& replay, const std::string& assetsDir = defaultAssetsDir());
 
 }  // namespace pd

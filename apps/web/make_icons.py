@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Draws the home-screen icons: a bubble over dome-blue water.
 
-usage: make_icons.py SITE_DIR
+usage: make_icons.py SITE_DIR [PATH=SIZE ...]
 
 Writes icons/icon-192.png and icons/icon-512.png (both also fit a maskable icon's safe
 circle), icons/apple-touch-icon.png (180 px), and favicon.ico (16, 32 and 48 px) at the top of
-the site, where browsers look for it. Plain Python, so the web build needs no image tools.
+the site, where browsers look for it; given PATH=SIZE pairs, only those square icons under
+SITE_DIR instead (the desktop's). Plain Python, so the builds need no image tools.
 """
 import math
 import pathlib
@@ -78,13 +79,16 @@ def ico(sizes):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) < 2 or not all("=" in a for a in argv[2:]):
         sys.exit(__doc__.strip().splitlines()[2])
-    site = pathlib.Path(argv[1])
-    (site / "icons").mkdir(parents=True, exist_ok=True)
-    for name, size in SIZES.items():
-        (site / "icons" / name).write_bytes(icon(size))
-    (site / "favicon.ico").write_bytes(ico(FAVICON_SIZES))
+    out = pathlib.Path(argv[1])
+    wanted = dict(a.rsplit("=", 1) for a in argv[2:]) or {"icons/" + n: size for n, size in SIZES.items()}
+    for name, size in wanted.items():
+        path = out / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(icon(int(size)))
+    if len(argv) == 2:
+        (out / "favicon.ico").write_bytes(ico(FAVICON_SIZES))
 
 
 if __name__ == "__main__":

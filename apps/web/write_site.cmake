@@ -1,10 +1,12 @@
 # Writes the page and the service worker next to the compiled game (cmake -P, run by the build):
 # the page learns the download sizes for its loading bar, and both learn the build's name, a
 # hash of every file the service worker keeps (the page by its template), so a new build
-# replaces the old cache whole and a page can tell that a newer build is waiting.
-foreach(f style.css loader.js manifest.webmanifest)
+# replaces the old cache whole and a page can tell that a newer build is waiting. The cache is
+# named after the version and that hash.
+foreach(f style.css loader.js)
   configure_file(${SHELL}/${f} ${SITE}/${f} COPYONLY)
 endforeach()
+configure_file(${SHELL}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)
 
 set(HASHED_FILES style.css loader.js popdome.js popdome.wasm popdome.data manifest.webmanifest
   icons/icon-192.png icons/icon-512.png icons/apple-touch-icon.png favicon.ico)
