@@ -194,7 +194,7 @@ TEST_F(FeelRender, APopFlashesWhereTheBubbleWasAndTheHundredthPopsPlusOneFadesAw
             draw();
             game->steps(1);
         }
-        ASSERT_EQ(popped, 100);
+        ASSERT_GE(popped, 100);  // a neighbour within the body's reach may go in the same step
         game->parkTheFly();
         GameObject* plus = game->find("txt+1");
         ASSERT_TRUE(plus);
