@@ -38,15 +38,16 @@ struct BestRunTest : ::testing::Test {
         game = std::make_unique<GameDriver>(o);
     }
     std::string status() { return game->prefs().getString(keys::game_status, ""); }
-    // The autopilot (or a player who never taps) plays one game from the begin screen to its end; returns the wave reached.
-    int playAGame(bool taps = true) {
+    // The autopilot plays one game from the begin screen, tapping for `tapSeconds` (0: a player
+    // who never taps), and the timer then ends it; returns the wave reached.
+    int playAGame(double tapSeconds = 40) {
         game->wait(1);
         game->press("btStart");
         game->wait(0.6);
         game->press("btPanel");
         Autopilot pilot(*game);
         for (int frame = 0; status() == screens::onRun && frame < 60 * 600; ++frame) {
-            if (taps && pilot.wantsTap()) game->press("btPanel");
+            if (frame < tapSeconds * 60 && pilot.wantsTap()) game->press("btPanel");
             game->frames(1);
         }
         EXPECT_EQ(status(), screens::onGameOver);
@@ -121,15 +122,15 @@ TEST_F(BestRunTest, OnlyAGameThatRaisesTheBestIsKept) {
     game->setPref(keys::high(values::Day, keys::suffix::Score), 10);
     game->restart();
     struct Game {
-        bool taps;
+        double tapSeconds;
         bool kept;
     };
-    // Under the best, over it, and equal to it.
-    const Game games[] = {{false, false}, {true, true}, {true, false}};
+    // Under the best, over it, and under the new best after a shorter game.
+    const Game games[] = {{0, false}, {40, true}, {5, false}};
     std::optional<std::string> kept;
     for (const Game& g : games) {
         int best = bestrun::levelBest(game->prefs(), values::Day);
-        int wave = playAGame(g.taps);
+        int wave = playAGame(g.tapSeconds);
         SCOPED_TRACE("wave " + std::to_string(wave) + " after a best of " + std::to_string(best));
         std::optional<std::string> now = runs->load(values::Day);
         EXPECT_EQ(now != kept, g.kept);
