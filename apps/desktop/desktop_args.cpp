@@ -1,9 +1,11 @@
 #include "desktop/desktop_args.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "headless/install_layout.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "platform/text/strings.h"
 
 namespace pd::desktop {
 
@@ -46,12 +48,15 @@ std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
             a.capture = v;
         } else if (s == "--replay") {
             a.replay = v;
+        } else if (s == "--lang") {
+            a.language = v;
         } else if (s == "--assets") {
             a.assetsDir = v;
         } else {
             return std::nullopt;
         }
     }
+    a.language = pickLanguage(a.language.empty() ? localeWishes() : std::vector<std::string>{a.language});
     // A screenshot leaves the player's own records alone unless told otherwise.
     if (!prefsGiven) a.prefsPath = a.screenshot.empty() ? SqlitePrefsBackend::defaultPath() : ":memory:";
     return a;

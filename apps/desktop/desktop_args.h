@@ -16,16 +16,18 @@ struct DesktopArgs {
     uint64_t seed = 1;
     bool reducedMotion = false;  // the water stands still
     bool diagnostics = false;    // draw the diagnostic label
+    std::string language;        // --lang, or the system's locale
     int width = 390, height = 844;
 };
 
 constexpr const char* kUsage =
     "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE] [--reduced-motion]\n"
-    "                [--diagnostics]\n"
+    "                [--diagnostics] [--lang CODE]\n"
     "       popdome --replay FILE [--size W H] [--reduced-motion]\n"
     "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
-    "                [--diagnostics]\n"
+    "                [--diagnostics] [--lang CODE]\n"
     "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
+    "                [--lang CODE]\n"
     "       popdome --headless --replay FILE --check\n"
     "       popdome --version\n"
     "Every form takes --assets DIR (default: ../share/popdome beside the program).\n";

@@ -21,6 +21,7 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     o.diagnostics = args.diagnostics;
     o.width = width;
     o.height = height;
+    o.language = args.language;
     o.audio = std::move(audio);
     o.openLink = [](const std::string& url) {
         if (!openInDesktopBrowser(url)) std::fprintf(stderr, "popdome: could not start xdg-open to open a link\n");

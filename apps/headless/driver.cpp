@@ -59,6 +59,7 @@ void GameDriver::boot() {
     cfg.diagnostics = options_.diagnostics;
     cfg.safeInsets = options_.safeInsets;
     cfg.openLink = options_.openLink;
+    cfg.language = options_.language;
     cfg.version = POPDOME_VERSION;
     cfg.bestRuns = options_.bestRuns;
     cfg.share = options_.share;

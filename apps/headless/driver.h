@@ -21,6 +21,7 @@ struct DriverOptions {
     bool webBuild = false;
     bool diagnostics = false;  // the diagnostic label is drawn
     SafeInsets safeInsets;
+    std::string language = kEnglish;  // the words on screen (platform/text)
     // Makes the ad service for each run of the app; empty gives the house ads.
     std::function<std::shared_ptr<AdService>()> ads;
     // The house ads answer each request after this many seconds, filled at this rate.

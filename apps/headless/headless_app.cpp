@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
+    "                          [--lang CODE]\n"
     "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
     "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night]\n"
     "                          [--human | --never-tap] [--json] [--record FILE (with --games 1)]\n"
@@ -106,10 +107,11 @@ bool parse(int argc, char** argv, Args& a) {
             a.driver.webBuild = true;
         } else if (s == "--diagnostics") {
             a.driver.diagnostics = true;
-        } else if (s == "--script" || s == "--prefs" || s == "--seed" || s == "--assets") {
+        } else if (s == "--script" || s == "--prefs" || s == "--seed" || s == "--assets" || s == "--lang") {
             const char* v = next();
             if (!v) return false;
             if (s == "--script") a.script = v;
+            else if (s == "--lang") a.driver.language = pickLanguage({v});
             else if (s == "--prefs") a.driver.prefsPath = v;
             else if (s == "--assets") a.driver.assetsDir = v;
             else a.driver.seed = std::strtoull(v, nullptr, 10);

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
-#include <stdexcept>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/audio/openal/openal_audio.h"
@@ -69,9 +72,39 @@ EM_JS(void, announce, (const char* text), {
     if (region) region.textContent = UTF8ToString(text);
 });
 
+// The player's languages: ?lang=CODE first, then the browser's list.
+EM_JS(char*, languageWishes, (), {
+    var wishes = [];
+    var asked = new URLSearchParams(window.location.search).get("lang");
+    if (asked) wishes.push(asked);
+    (navigator.languages || [navigator.language || ""]).forEach(function(l) { wishes.push(l); });
+    return allocateUTF8(wishes.join("\n"));
+});
+
+// The page speaks the game's language: its lang attribute and the canvas's name.
+EM_JS(void, nameThePage, (const char* lang, const char* canvasName), {
+    document.documentElement.lang = UTF8ToString(lang);
+    var canvas = document.getElementById("canvas");
+    if (canvas) canvas.setAttribute("aria-label", UTF8ToString(canvasName));
+});
+
+std::vector<std::string> browserLanguageWishes() {
+    char* text = languageWishes();
+    std::istringstream lines(text);
+    std::free(text);
+    std::vector<std::string> wishes;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) wishes.push_back(line);
+    return wishes;
+}
+
 EM_JS(bool, prefersReducedMotion, (), {
     return !!(window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches);
 });
+
+// The canvas's accessible name, the page's English words (assets/strings has them in each language).
+constexpr const char* kCanvasName =
+    "Pop Dome: tap the water or press Space to fly, Escape to pause, arrows to choose a button";
 
 std::string lastGlfwError;
 void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
@@ -211,6 +244,7 @@ WebApp::WebApp() {
     cfg.webBuild = true;
     cfg.diagnostics = pageAsksForDiagnostics();
     cfg.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
+    cfg.language = pickLanguage(browserLanguageWishes());
     cfg.version = POPDOME_VERSION;
     cfg.bestRuns = std::make_shared<LocalStorageBestRunStore>();
     cfg.share = std::make_shared<WebShareService>();
@@ -220,6 +254,7 @@ WebApp::WebApp() {
     // The player's games are recorded from the start: a new best is kept as a replay.
     engine_->startRecording(header);
     renderer_ = makeRenderer();
+    nameThePage(engine_->strings().language().c_str(), engine_->strings()(kCanvasName).c_str());
     listen(*this);
     resumeSoundOnGestures();
 }

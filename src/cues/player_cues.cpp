@@ -29,8 +29,10 @@ const std::vector<Spoken>& spokenScreens() {
          {{"txtGameOver"}, {"txtNewHighScore"}, {"txtRezultScoreCaption", "txtRezultScore"},
           {"txtRezultBestCaption", "txtRezultBest"}}},
         {screens::onHighScores,
-         "HIGH SCORES",
-         {{"txtHighScore1"}, {"txtHighScore2"}, {"txtHighScore3"}, {"txtHighScore4"}, {"txtHighScore5"}}},
+         "",
+         {{"txtHighScoresTitle"}, {"txtHighScoreNeed1", "txtHighScore1"}, {"txtHighScoreNeed2", "txtHighScore2"},
+          {"txtHighScoreNeed3", "txtHighScore3"}, {"txtHighScoreNeed4", "txtHighScore4"},
+          {"txtHighScoreNeed5", "txtHighScore5"}}},
         {screens::onAds, "AD", {}},
         {screens::onYouWin, "", {{"txtYouWin"}}},
     };
@@ -60,7 +62,7 @@ std::string announcementFor(Engine& engine, const std::string& screen) {
     auto it = std::find_if(spokenScreens().begin(), spokenScreens().end(),
                            [&](const Spoken& s) { return screen == s.screen; });
     if (it == spokenScreens().end()) return "";
-    std::string said = it->title;
+    std::string said = *it->title ? engine.strings()(it->title) : "";
     for (const auto& line : it->lines) {
         std::string words;
         for (const char* label : line) append(words, shownText(engine, label), " ");

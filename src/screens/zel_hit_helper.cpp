@@ -226,7 +226,7 @@ void ZelHitHelper::fillHighScoreTable() {
     }
     std::string title = level;
     for (char& c : title) c = char(std::toupper(static_cast<unsigned char>(c)));
-    setText(e, "txtHighScoresTitle", title + " SCORES");
+    setText(e, "txtHighScoresTitle", e.strings()(title + " SCORES"));
 }
 
 void ZelHitHelper::clickSound() {

@@ -48,7 +48,26 @@ TEST_F(CueTest, EachScreenIsAnnouncedOnceWithWhatItShows) {
     game->wait(3);
     EXPECT_EQ(look().announcement, "POP DOME");
     game->press("btScore");
-    EXPECT_EQ(look().announcement, "HIGH SCORES. 75. 50. 25. 3. :)");
+    EXPECT_EQ(look().announcement, "DAY SCORES. 75 AND UP 75. 50 TO 74 50. 25 TO 49 25. BEST BELOW 25 3. 2ND BEST BELOW 25 :)");
+}
+
+TEST_F(CueTest, InGermanTheScreensAndTheirWordsAreGerman) {
+    DriverOptions options;
+    options.language = "de";
+    boot(options);
+    EXPECT_EQ(look().announcement, "POP DOME");
+    game->wait(1);
+    game->press("btScore");
+    EXPECT_EQ(look().announcement,
+              "REKORDE AM TAG. AB 75 75. 50 BIS 74 50. 25 BIS 49 25. BESTE UNTER 25 0. ZWEITBESTE UNTER 25 :)");
+    game->wait(1.5);
+    game->press("btPanel");
+    game->wait(1.5);
+    startGame();
+    EXPECT_EQ(look().announcement, "SPIEL");
+    prefs().setInt(keys::timeCount, 1);
+    game->wait(1.05);
+    EXPECT_EQ(look().announcement, "ZEIT UM!. REKORD!. ERREICHTE WELLE 3. BESTE DER STUFE 3");
 }
 
 TEST_F(CueTest, AGameResumedAtStartUpDoesNotPulse) {

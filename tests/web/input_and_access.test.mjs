@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  find, openGame, phone, pref, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
+  find, openGame, phone, pref, probe, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
 } from './support.mjs';
 
 const run = siteAndBrowser();
@@ -150,4 +150,30 @@ describe('less motion', () => {
       await context.close();
     });
   }
+});
+
+describe('languages', () => {
+  test('?lang=de shows German words on the faces and labels, and names the page in German', async () => {
+    const context = await phone(run.browser);
+    const page = await openGame(context, run.site.url + '?lang=de');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.match(await page.locator('#canvas').getAttribute('aria-label'), /Tippe aufs Wasser/);
+    assert.equal((await probe(page, 'txtGameOver')).text, 'ZEIT UM!');
+    assert.equal((await probe(page, 'txtPause')).text, 'PAUSE');
+    assert.equal((await probe(page, 'txtRezultBestCaption')).text, 'BESTE DER STUFE');
+    assert.equal((await probe(page, 'txtTapGameOver')).text, 'TIPPEN ZUM WEITERMACHEN');
+    // Texts that are no words stay as they are.
+    await waitForObject(page, 'txtVersion', (o) => o.text.startsWith('ver '));
+    await context.close();
+  });
+
+  test('the browser\'s own language is taken when the address names none, English when the game has not got it', async () => {
+    for (const [locale, lang, over] of [['ru-RU', 'ru', 'КОНЕЦ!'], ['ja-JP', 'en', 'TIME UP!']]) {
+      const context = await phone(run.browser, { locale });
+      const page = await openGame(context, run.site.url);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
+      assert.equal((await probe(page, 'txtGameOver')).text, over);
+      await context.close();
+    }
+  });
 });

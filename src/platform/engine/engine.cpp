@@ -50,8 +50,10 @@ void Engine::load() {
     for (const std::string& file : config_.requiredFiles)
         if (!fs::is_regular_file(config_.assetsDir + "/" + file))
             throw AssetError(config_.assetsDir + "/" + file, 0, "(file)", "is missing; the game cannot start without it");
+    if (!config_.language.empty()) strings_.load(config_.assetsDir, config_.language);
     resources_.loadDirectory(config_.assetsDir + "/resources");
     loadLinks();
+    resources_.translateCaptions(strings_);
     if (config_.loadScene) {
         std::vector<fs::path> files;
         for (auto& e : fs::directory_iterator(config_.assetsDir + "/scene"))
@@ -368,9 +370,9 @@ void Engine::registerStockComponents() {
             if (!r.material) n.fail("material", "no material named " + n.str("material"));
         }
     };
-    components_["TextLabel"] = [](GameObject& o, const AssetNode& n, Engine&) {
+    components_["TextLabel"] = [](GameObject& o, const AssetNode& n, Engine& e) {
         auto& t = added<TextLabel>(o, n);
-        t.text = n.str("text", "");
+        t.text = e.strings()(n.str("text", ""));
         t.color = n.color("color", t.color);
         t.size = n.num("size", t.size);
         t.align = n.integer("align", 0);

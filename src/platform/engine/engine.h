@@ -26,6 +26,7 @@
 #include "platform/scene/components.h"
 #include "platform/scene/scene.h"
 #include "platform/share/share.h"
+#include "platform/text/strings.h"
 #include "platform/time/routine.h"
 
 namespace pd {
@@ -59,6 +60,8 @@ struct EngineConfig {
     LinkOpener openLink;                    // links go nowhere when empty
     SafeInsets safeInsets;
     std::string version = "1.0";
+    // The language of the words on screen (platform/text); empty shows the assets' words as they stand.
+    std::string language;
     double fixedDeltaTime = 0.02;
     bool loadScene = true;                  // engine tests may start from an empty scene
     // Asset files, relative to assetsDir, without which the game cannot be played: a missing
@@ -87,6 +90,7 @@ public:
     Prefs& prefs() { return prefs_; }
     Resources& resources() { return resources_; }
     Random& random() { return random_; }
+    const Strings& strings() const { return strings_; }
     AudioDevice& audio() { return *audio_; }
     AdService* ads() { return config_.ads.get(); }
     BestRunStore* bestRuns() { return config_.bestRuns.get(); }
@@ -197,6 +201,7 @@ private:
     Prefs prefs_;
     Resources resources_;
     Random random_;
+    Strings strings_;
     std::shared_ptr<AudioDevice> audio_;
     ComponentRegistry components_;
     std::vector<Behaviour*> behaviours_;

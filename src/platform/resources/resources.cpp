@@ -26,6 +26,11 @@ void Resources::loadDocument(std::shared_ptr<AssetDocument> doc) {
     }
 }
 
+void Resources::translateCaptions(const Strings& strings) {
+    for (auto& [path, entry] : entries_)
+        if (entry.material) entry.material->caption = strings(entry.material->caption);
+}
+
 static Ease easeFrom(const AssetNode& n, const std::string& key) {
     std::string e = n.str(key, "linear");
     if (e == "linear") return Ease::Linear;

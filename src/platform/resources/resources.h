@@ -10,6 +10,7 @@
 #include "platform/math/vec.h"
 #include "platform/resources/asset_node.h"
 #include "platform/resources/mesh.h"
+#include "platform/text/strings.h"
 
 namespace pd {
 
@@ -69,6 +70,8 @@ public:
     const AnimatorController* controller(const std::string& path) const;
     const Template* templ(const std::string& path) const;
     bool contains(const std::string& path) const { return entries_.count(path) != 0; }
+    // The captions of face materials in the player's language.
+    void translateCaptions(const Strings& strings);
     // A mesh given inline in an asset ({"shape": ...}) or by path.
     const Mesh* meshFrom(const AssetNode& node);
 

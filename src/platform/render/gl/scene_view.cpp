@@ -95,10 +95,8 @@ private:
     void caption(const Mat4& model, const Mesh& mesh, const Material& m, float depth) {
         Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
         float w = hi.x - lo.x, h = hi.y - lo.y;
-        if (w <= 0 || h <= 0) return;
-        float textWidth = font_.width(m.caption);
-        float rows = float(std::count(m.caption.begin(), m.caption.end(), '\n') + 1);
-        float cap = std::min(kCaptionHeight * h / rows, textWidth > 0 ? kCaptionWidth * w / textWidth : h);
+        float cap = captionCapHeight(font_, mesh, m.caption);
+        if (cap <= 0) return;
         bool behind = seenFromBehind(model);
         // Just in front of the face, on the side the camera sees.
         float lift = 0.004f * std::max(w, h);
@@ -141,6 +139,14 @@ private:
 };
 
 }  // namespace
+
+float captionCapHeight(Font& font, const Mesh& face, const std::string& caption) {
+    float w = face.boundsMax.x - face.boundsMin.x, h = face.boundsMax.y - face.boundsMin.y;
+    if (w <= 0 || h <= 0) return 0;
+    float textWidth = font.width(caption);
+    float rows = float(std::count(caption.begin(), caption.end(), '\n') + 1);
+    return std::min(kCaptionHeight * h / rows, textWidth > 0 ? kCaptionWidth * w / textWidth : h);
+}
 
 Mat4 viewProjection(const GameObject& camera, float verticalFovDeg, float aspect, float nearPlane, float farPlane) {
     const Transform& t = camera.transform();

@@ -83,6 +83,9 @@ struct SceneView {
 // Reads the scene as the main camera sees it on a `width` x `height` screen; with `only`, just
 // that object and the objects under it.
 SceneView gatherScene(Engine& engine, int width, int height, Font& font, const GameObject* only = nullptr);
+// The cap height a face's caption is drawn at, in the face mesh's units: as large as the face's
+// height allows, smaller where a long caption would pass its sides. 0 for a flat mesh.
+float captionCapHeight(Font& font, const Mesh& face, const std::string& caption);
 
 // The camera's view and projection: camera space x right, y up, z forward.
 Mat4 viewProjection(const GameObject& camera, float verticalFovDeg, float aspect, float nearPlane, float farPlane);
