@@ -18,7 +18,7 @@ void PopBursts::update(SceneView& v, float now) {
     for (const Burst& b : bursts_) {
         float t = (now - b.startedAt) / kSeconds;
         float fade = (1 - t) * (1 - t);
-        float radius = b.was.radius * (1 + 0.8f * t);
+        float radius = b.was.radius * (lessMotion_ ? 1 : 1 + 0.8f * t);
         float depth = dot(b.was.position - v.cameraPos, v.forward);
         // A ring that spreads from the film and fades, over a flash that is gone sooner.
         v.halos.push_back({b.was.position, b.was.color * fade, radius, depth, b.was.radius, 0.35f});

@@ -11,6 +11,8 @@ namespace pd::render {
 
 class PopBursts {
 public:
+    // With less motion a burst fades where the bubble was instead of spreading.
+    explicit PopBursts(bool lessMotion = false) : lessMotion_(lessMotion) {}
     // Adds to `v.halos` the bursts of what vanished since the last frame and of those still
     // fading; `now` in seconds.
     void update(SceneView& v, float now);
@@ -22,6 +24,7 @@ private:
         Burstable was;
         float startedAt;
     };
+    bool lessMotion_;
     std::map<uint64_t, Burstable> shown_;
     std::vector<Burst> bursts_;
 };

@@ -91,7 +91,7 @@ struct GlRenderer::Impl {
     TextureCache textures;
     AdOverlay overlay{shaders, font, textures};
     FrameStats stats;
-    PopBursts bursts;
+    PopBursts bursts{config.reducedMotion};
     LabelFades fades;
     float time = 0;
     std::vector<size_t> firstInstance;
@@ -110,10 +110,11 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     const Engine::StandIn& standIn = engine.standIn();
     Engine& shown = standIn.engine ? *standIn.engine : engine;
     SceneView v = gatherScene(shown, width, height, font);
-    time = config.reducedMotion ? 0 : float(shown.realTime());
+    float now = float(shown.realTime());
+    time = config.reducedMotion ? 0 : now;
     primed.fill(false);
-    bursts.update(v, time);
-    fades.update(v, time);
+    bursts.update(v, now);
+    fades.update(v, now);
     glViewport(0, 0, width, height);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);

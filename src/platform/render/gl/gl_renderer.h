@@ -21,7 +21,8 @@ struct RenderConfig {
     std::string assetsDir;  // textures and ad images are read from here
     std::string fontPath;   // labels and captions; empty means the system's DejaVu Sans
     // For players who ask for less motion: the shaders' own clock stands still, so the water's
-    // waves and the bubbles' shimmer hold; the game itself plays the same.
+    // waves and the bubbles' shimmer hold, and a pop's burst fades where it is instead of
+    // spreading; the game itself plays the same.
     bool reducedMotion = false;
 };
 
