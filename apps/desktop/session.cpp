@@ -52,7 +52,7 @@ std::unique_ptr<ReplayPlayer> startReplay(const DesktopArgs& args) {
                          replay.version.c_str(), POPDOME_VERSION);
             return nullptr;
         }
-        return std::make_unique<ReplayPlayer>(std::move(replay), args.assetsDir);
+        return std::make_unique<ReplayPlayer>(std::move(replay), args.assetsDir, args.language);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return nullptr;

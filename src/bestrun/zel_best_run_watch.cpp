@@ -40,10 +40,10 @@ void ZelBestRunWatch::open() {
     setRendererVisible(e, kCatcher, !run);
     // The same controls open whether or not there is a run, so a replay of this press plays
     // on alike in an engine that keeps no runs.
-    setText(e, kMessage, run ? "best run" : "none yet");
+    setText(e, kMessage, e.strings()(run ? "best run" : "none yet"));
     if (!run) return;
     size_t from = run->watchFrom;
-    player_ = std::make_unique<ReplayPlayer>(std::move(*run), e.config().assetsDir);
+    player_ = std::make_unique<ReplayPlayer>(std::move(*run), e.config().assetsDir, e.config().language);
     player_->playUntil(from);
     lastRealTime_ = e.realTime();
     e.setStandIn({&player_->engine(), kOverlay});

@@ -8,9 +8,10 @@
 
 namespace pd {
 
-ReplayPlayer::ReplayPlayer(Replay replay, std::string assetsDir)
+ReplayPlayer::ReplayPlayer(Replay replay, std::string assetsDir, std::string language)
     : replay_(std::move(replay)),
       assetsDir_(std::move(assetsDir)),
+      language_(std::move(language)),
       store_(std::make_shared<MemoryPrefsBackend>()),
       width_(replay_.width),
       height_(replay_.height),
@@ -32,6 +33,7 @@ void ReplayPlayer::boot() {
     cfg.height = height_;
     cfg.webBuild = replay_.web;
     cfg.version = POPDOME_VERSION;
+    cfg.language = language_;
     engine_ = game::start(std::move(cfg));
     engine_->frame(0);
 }

@@ -11,7 +11,8 @@ namespace pd {
 class ReplayPlayer {
 public:
     // Boots the first run of the app as the replay began it; throws AssetError on a broken asset.
-    ReplayPlayer(Replay replay, std::string assetsDir);
+    // `language` is the words on screen (platform/text), the watching player's own.
+    ReplayPlayer(Replay replay, std::string assetsDir, std::string language = "");
 
     Engine& engine() { return *engine_; }
     const Replay& replay() const { return replay_; }
@@ -32,6 +33,7 @@ private:
 
     Replay replay_;
     std::string assetsDir_;
+    std::string language_;
     std::shared_ptr<MemoryPrefsBackend> store_;
     std::unique_ptr<Engine> engine_;
     int width_, height_;
