@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../tools/serve-web.mjs';
 import {
-  LANDSCAPE, decodePng, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
+  LANDSCAPE, chromiumOnly, decodePng, engine, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -177,7 +177,7 @@ describe('a phone', () => {
     await context.close();
   });
 
-  test('plays offline once it has loaded', async () => {
+  test('plays offline once it has loaded', chromiumOnly('no offline switch over WebDriver BiDi'), async () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -290,9 +290,11 @@ describe('a new build', () => {
     throw new Error('the game did not start');
   }
 
-  // Under Playwright the worker's update check, asked for by the page at start, never reaches
-  // the server (the promise of registration.update() stays pending), so this cannot pass here yet.
-  test('reaches a returning player by the second or third load, never during a game', { todo: 'the update check stalls under Playwright' }, async () => {
+  // Chromium driven over CDP (by Playwright or Puppeteer alike) never finishes the worker's
+  // update check after a reload: registration.update() stays pending and asks the server
+  // nothing. Firefox runs it through.
+  const stallsInChromium = { todo: engine === 'chromium' && 'the update check stalls in Chromium under CDP' };
+  test('reaches a returning player by the second or third load, never during a game', stallsInChromium, async () => {
     const context = await phone(browser);
     const page = await openGame(context, server.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });

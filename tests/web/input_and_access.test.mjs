@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  find, openGame, phone, pref, probe, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
+  chromiumOnly, find, openGame, phone, pref, probe, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
 } from './support.mjs';
 
 const run = siteAndBrowser();
@@ -137,7 +137,8 @@ describe('less motion', () => {
   }
 
   for (const reducedMotion of ['no-preference', 'reduce']) {
-    test(`with ${reducedMotion} the water ${reducedMotion === 'reduce' ? 'stands still' : 'moves'}`, async () => {
+    const where = reducedMotion === 'reduce' ? chromiumOnly('no media emulation over WebDriver BiDi') : {};
+    test(`with ${reducedMotion} the water ${reducedMotion === 'reduce' ? 'stands still' : 'moves'}`, where, async () => {
       const context = await phone(run.browser, { scale: 1, reducedMotion });
       const page = await openGame(context, run.site.url);
       await waitForPref(page, 'game_status', 's:onBegin');

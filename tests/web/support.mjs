@@ -9,6 +9,7 @@ import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../../tools/serve-web.mjs';
+import { launchFirefox } from './firefox.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = resolve(process.env.POPDOME_WEB_SITE || join(here, '../../build/web/site'));
@@ -35,8 +36,15 @@ export async function startSite() {
   return startServer({ root: siteDir, port: 0 });
 }
 
+// The browser engine the tests run in: POPDOME_BROWSER=firefox for Debian's Firefox ESR
+// (under Xvfb), Chromium otherwise.
+export const engine = process.env.POPDOME_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+// A test option for what only Chromium's driver can do here.
+export const chromiumOnly = (why) => ({ skip: engine !== 'chromium' && why });
+
 // Chromium's sandbox cannot start as root; anyone else keeps it.
 export function launchBrowser() {
+  if (engine === 'firefox') return launchFirefox();
   const isRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   // Names resolve to nothing but this machine: the game's links never leave it in a test.
   const localOnly = '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1';
@@ -114,9 +122,18 @@ export async function waitForPref(page, key, stored, timeout = 15000) {
   await page.waitForFunction(([k, v]) => window.popdome.pref(k) === v, [key, stored], { timeout, polling: 50 });
 }
 
-// A finger on the named object's screen point, once the object takes presses.
+// A finger on the named object's screen point, once the object takes presses and has stopped
+// moving (buttons slide in for a while after a screen change; a tap on a moving one may miss).
 export async function tapObject(page, name) {
-  const p = await waitForObject(page, name, (o) => o.found && o.active && o.pressable && o.screen);
+  const ready = (o) => o.found && o.active && o.pressable && o.screen;
+  let p = await waitForObject(page, name, ready);
+  for (let i = 0; i < 40; ++i) {
+    await page.waitForTimeout(50);
+    const now = await waitForObject(page, name, ready);
+    const still = Math.hypot(now.screen[0] - p.screen[0], now.screen[1] - p.screen[1]) < 0.5;
+    p = now;
+    if (still) break;
+  }
   const box = await page.locator('#canvas').boundingBox();
   await page.touchscreen.tap(box.x + p.screen[0], box.y + p.screen[1]);
   return p;
