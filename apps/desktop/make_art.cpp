@@ -1,9 +1,12 @@
-// Writes the wreath pictures of the high-score screen: popdome_make_art [OUT_DIR] (default
-// assets/images). Laurel wreaths in gold, silver and bronze, drawn from ellipses and arcs with
-// 4x4 samples a pixel, on a clear background.
+// Writes the game's pictures: popdome_make_art [ASSETS_DIR] (default assets). The wreaths of the
+// high-score screen (images/): laurel wreaths in gold, silver and bronze, drawn from ellipses and
+// arcs on a clear background. The house ads' creatives (ads/): bubbles over day and night water
+// and the gold wreath, large enough to stay sharp on a phone of three pixels per point. Every
+// pixel is 4x4 samples.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr int kSize = 256;
+constexpr int kCreativeSize = 768;  // the creative box is about 280 points across on a phone
 constexpr float kPi = 3.14159265f;
 
 struct Rgb {
@@ -99,26 +103,29 @@ Sample shade(const std::vector<Leaf>& all, const Metal& m, float x, float y) {
     return s;
 }
 
-pd::render::Image wreath(const Metal& m) {
-    std::vector<Leaf> all = leaves();
+// A picture of `size` pixels from a shader of points in [0, 1] (rows downward), 4x4 samples a
+// pixel, with its colour weighted by coverage.
+template <class Shader>
+pd::render::Image picture(int size, Shader shader) {
     pd::render::Image img;
-    img.width = img.height = kSize;
-    img.pixels.assign(size_t(kSize) * kSize * 4, 0);
+    img.width = img.height = size;
+    img.pixels.assign(size_t(size) * size * 4, 0);
     const int n = 4;
-    for (int py = 0; py < kSize; ++py)
-        for (int px = 0; px < kSize; ++px) {
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {
-                    // Image rows run top to bottom here; the picture is stored bottom row first.
-                    float x = (float(px) + (float(sx) + 0.5f) / n) / kSize, y = (float(py) + (float(sy) + 0.5f) / n) / kSize;
-                    Sample s = shade(all, m, x, y);
+                    float x = (float(px) + (float(sx) + 0.5f) / n) / float(size);
+                    float y = (float(py) + (float(sy) + 0.5f) / n) / float(size);
+                    Sample s = shader(x, y);
                     r += s.color.r * s.alpha;
                     g += s.color.g * s.alpha;
                     b += s.color.b * s.alpha;
                     a += s.alpha;
                 }
-            uint8_t* p = &img.pixels[(size_t(kSize - 1 - py) * kSize + px) * 4];
+            // Rows run top to bottom here; the picture is stored bottom row first.
+            uint8_t* p = &img.pixels[(size_t(size - 1 - py) * size + px) * 4];
             float k = a > 0 ? 1 / a : 0;
             p[0] = uint8_t(std::lround(std::clamp(r * k, 0.0f, 1.0f) * 255));
             p[1] = uint8_t(std::lround(std::clamp(g * k, 0.0f, 1.0f) * 255));
@@ -128,22 +135,77 @@ pd::render::Image wreath(const Metal& m) {
     return img;
 }
 
+pd::render::Image wreath(const Metal& m) {
+    std::vector<Leaf> all = leaves();
+    return picture(kSize, [&](float x, float y) { return shade(all, m, x, y); });
+}
+
+struct Bubble {
+    float x, y, r;
+};
+
+// The creatives' field of bubbles, the same on day and night water.
+constexpr Bubble kBubbles[] = {{0.34f, 0.1f, 0.12f}, {0.76f, 0.46f, 0.1f}, {0.24f, 0.62f, 0.12f}, {0.36f, 0.55f, 0.08f},
+                               {0.2f, 0.72f, 0.1f}, {0.12f, 0.8f, 0.065f}, {0.53f, 0.72f, 0.105f}, {0.6f, 0.62f, 0.045f},
+                               {0.28f, 0.93f, 0.085f}, {0.85f, 0.12f, 0.06f}};
+
+// Water under a sky, top to bottom, and the bubbles on it: each a thin film, brighter at its
+// rim, with a highlight toward the light.
+Sample water(float x, float y, Rgb top, Rgb bottom, Rgb film) {
+    Rgb c = mix(top, bottom, y);
+    for (const Bubble& b : kBubbles) {
+        float d = std::hypot(x - b.x, y - b.y) / b.r;
+        if (d >= 1) continue;
+        float rim = std::pow(d, 4.0f);
+        c = mix(c, film, 0.18f + 0.6f * rim);
+        if (d > 0.93f) c = mix(c, {1, 1, 1}, 0.35f);
+        float h = std::hypot(x - (b.x - 0.38f * b.r), y - (b.y - 0.38f * b.r)) / (0.17f * b.r);
+        if (h < 1) c = mix(c, {1, 1, 1}, 0.92f);
+    }
+    return {c, 1};
+}
+
+// The gold wreath on dome-blue water, with a glow behind it.
+Sample wreathCreative(const std::vector<Leaf>& all, const Metal& gold, float x, float y) {
+    Rgb c = mix({0.1f, 0.38f, 0.62f}, {0.04f, 0.16f, 0.34f}, y);
+    float glow = std::max(0.0f, 1 - std::hypot(x - 0.5f, y - 0.5f) / 0.45f);
+    c = mix(c, {0.55f, 0.8f, 0.95f}, 0.5f * glow * glow);
+    // The wreath fills the middle 80 per cent.
+    Sample w = shade(all, gold, 0.5f + (x - 0.5f) / 0.8f, 0.5f + (y - 0.5f) / 0.8f);
+    return {mix(c, w.color, w.alpha), 1};
+}
+
+bool write(bool ok, const std::string& path) {
+    if (!ok) {
+        std::fprintf(stderr, "popdome_make_art: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : "assets/images";
+    std::string assets = argc > 1 ? argv[1] : "assets";
     const Metal metals[] = {
         {"wreath_gold.png", {0.55f, 0.36f, 0.05f}, {1.0f, 0.86f, 0.35f}, {0.8f, 0.1f, 0.12f}},
         {"wreath_silver.png", {0.38f, 0.4f, 0.45f}, {0.93f, 0.95f, 0.98f}, {0.15f, 0.3f, 0.75f}},
         {"wreath_bronze.png", {0.4f, 0.2f, 0.08f}, {0.9f, 0.6f, 0.35f}, {0.15f, 0.5f, 0.2f}},
     };
     for (const Metal& m : metals) {
-        std::string path = dir + "/" + m.file;
-        if (!pd::render::writePng(wreath(m), path)) {
-            std::fprintf(stderr, "popdome_make_art: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        std::printf("wrote %s\n", path.c_str());
+        std::string path = assets + "/images/" + m.file;
+        if (!write(pd::render::writePng(wreath(m), path), path)) return 1;
+    }
+    std::vector<Leaf> all = leaves();
+    const std::pair<const char*, std::function<Sample(float, float)>> creatives[] = {
+        {"day.jpg", [](float x, float y) { return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1}); }},
+        {"night.jpg", [](float x, float y) { return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1}); }},
+        {"wreath.jpg", [&](float x, float y) { return wreathCreative(all, metals[0], x, y); }},
+    };
+    for (const auto& [file, shader] : creatives) {
+        std::string path = assets + "/ads/" + file;
+        if (!write(pd::render::writeJpeg(picture(kCreativeSize, shader), path, 85), path)) return 1;
     }
     return 0;
 }
