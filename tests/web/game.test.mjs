@@ -231,6 +231,8 @@ describe('leaving and coming back', () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);
     await toRunScreen(page);
+    // The help screen has left: a pause freezes whatever is still moving.
+    await page.waitForTimeout(1500);
     await page.evaluate(() => {
       window.lostContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
       window.lostContext.loseContext();
