@@ -1,5 +1,7 @@
 #include "fly/zel_fly_helper.h"
 #include "fly/zel_trans_form_change.h"
+#include "fly/zel_wing_helper.h"
+#include "fly/zeltxt_s_helper.h"
 #include "game/game.h"
 
 namespace pd::game {

@@ -53,15 +53,4 @@ void ZelFlyHelper::rotateTo() {
     body.setRotation(slerp(body.rotation(), goal, t));
 }
 
-void ZelWingHelper::fixedUpdate() {
-    Scene& scene = engine().scene();
-    findIfMissing(fly_center, scene, "fly_center");
-    findIfMissing(fly_left_os, scene, "fly_left_os");
-    if (!fly_center || !fly_left_os) return;
-    Vec3 pivot = fly_center->transform().position();
-    Vec3 axis = (fly_left_os->transform().position() - pivot).normalized();
-    if (axis.sqrLength() == 0) return;
-    gameObject().transform().rotateAround(pivot, axis, static_cast<float>(engine().fixedDeltaTime()) * speed);
-}
-
 }  // namespace pd

@@ -17,14 +17,4 @@ public:
     void rotateTo();
 };
 
-// On a wing: turns it about its hinge at every physics step.
-class ZelWingHelper : public Behaviour {
-public:
-    int speed = 3333;  // degrees per second
-    ObjectRef fly_center;
-    ObjectRef fly_left_os;
-
-    void fixedUpdate() override;
-};
-
 }  // namespace pd

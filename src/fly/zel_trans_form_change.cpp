@@ -1,7 +1,5 @@
 #include "fly/zel_trans_form_change.h"
 
-#include <cmath>
-
 #include "scoring/zel_ads_helper.h"
 #include "state/keys.h"
 
@@ -44,11 +42,6 @@ void ZelTransFormChange::ForceCheckRotation() {
     if (!ads) return;
     if (prefs.getString(keys::ScreenOrientation, values::Landscape) == values::Landscape) ads->bannerHide();
     else ads->bannerShow();
-}
-
-void ZeltxtSHelper::fixedUpdate() {
-    float t = static_cast<float>(engine().time());
-    gameObject().transform().setRotation(Quat::euler(90, offset + amp * std::sin(t * speed), -30));
 }
 
 }  // namespace pd

@@ -32,8 +32,6 @@ public:
     void start() override;
     bool handlesPress() const override { return true; }
     void onPointerDown(const PressEvent& e) override;
-    void onBeginDrag(const PressEvent&) override {}
-    void onDrag(const PressEvent&) override {}
 
     // Screens (screens/).
     void myScreenManager(const std::string& screenName);

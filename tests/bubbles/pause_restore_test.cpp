@@ -21,7 +21,7 @@ struct PauseRestore : BubbleFieldTest {
         game->wait(1);
     }
     std::string snapshot() { return prefs().getString(keys::sostoyanie_bubs_arr, "?"); }
-    // Drops the records from index `from` on and rewrites the text.
+    // Keeps the first `count` records of the stored snapshot and drops the rest.
     void keepRecords(size_t count) {
         std::string s = snapshot();
         size_t at = 0;

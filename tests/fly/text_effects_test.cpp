@@ -1,5 +1,5 @@
 // The label "txtS" swings slowly about the vertical; txtS_Blink wiggles it for a while.
-#include "fly/zel_trans_form_change.h"
+#include "fly/zeltxt_s_helper.h"
 #include "fly_fixture.h"
 
 namespace pd::testing {

@@ -33,8 +33,7 @@ struct Target {
 };
 const std::vector<Target>& targets();
 
-// Seed inputs of a target: the files of tests/fuzz/corpus/<name>/, and for the asset loader
-// the real asset files.
+// Seed inputs of a target, written here; for the asset loader, the real asset files.
 std::vector<std::string> seeds(const std::string& target);
 
 }  // namespace pd::fuzz

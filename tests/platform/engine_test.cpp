@@ -165,6 +165,15 @@ TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(ref.missing());
 }
 
+TEST_F(EngineTest, AnAnimatorKeepsOnlyItsRecentTriggersButCountsThemAll) {
+    auto& animator = engine->scene().create("label").addComponent<Animator>();
+    for (int i = 0; i < 1000; ++i) animator.setTrigger("t" + std::to_string(i));
+    EXPECT_EQ(animator.triggerCount(), 1000u);
+    ASSERT_EQ(animator.firedTriggers.size(), Animator::kTriggersKept);
+    EXPECT_EQ(animator.firedTriggers.front(), "t" + std::to_string(1000 - Animator::kTriggersKept));
+    EXPECT_EQ(animator.firedTriggers.back(), "t999");
+}
+
 TEST_F(EngineTest, FindSkipsInactiveObjectsAndTheirChildren) {
     auto& parent = engine->scene().create("parent");
     auto& child = engine->scene().create("child", &parent);

@@ -106,7 +106,6 @@ public:
         if (std::isfinite(s)) timeScale_ = s < 0 ? 0 : s;
     }
     double fixedDeltaTime() const { return config_.fixedDeltaTime; }
-    uint64_t frameCount() const { return frames_; }
     uint64_t physicsStepCount() const { return steps_; }
 
     // Platform facts and requests.

@@ -27,8 +27,6 @@ public:
     // Objects whose behaviour takes presses stop a press; others let it through.
     virtual bool handlesPress() const { return false; }
     virtual void onPointerDown(const PressEvent&) {}
-    virtual void onBeginDrag(const PressEvent&) {}
-    virtual void onDrag(const PressEvent&) {}
     // A key or pad action (platform/input); every live behaviour hears it.
     virtual void onAction(InputAction) {}
 

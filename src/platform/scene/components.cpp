@@ -20,6 +20,8 @@ uint64_t SoundSource::nextVoice() {
 }
 
 void Animator::setTrigger(const std::string& name) {
+    ++triggerCount_;
+    if (firedTriggers.size() == kTriggersKept) firedTriggers.erase(firedTriggers.begin());
     firedTriggers.push_back(name);
     if (!controller) return;
     auto it = controller->triggers.find(name);

@@ -1,5 +1,7 @@
 #pragma once
 // The engine's stock components. Backends read them; the null backends only record.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,11 +64,16 @@ public:
     // Advances the playing clip by `dt` seconds of game time and applies it.
     void advance(double dt);
     const AnimationClip* playing() const { return clip_; }
-    std::vector<std::string> firedTriggers;  // what was asked of it, in order
+    // How many triggers were ever fired; the renderer starts a label's fade anew when it moves.
+    uint64_t triggerCount() const { return triggerCount_; }
+    // The most recent triggers, in order; older ones fall off so a long session holds no more.
+    std::vector<std::string> firedTriggers;
+    static constexpr size_t kTriggersKept = 32;
 
 private:
     const AnimationClip* clip_ = nullptr;
     double time_ = 0;
+    uint64_t triggerCount_ = 0;
 };
 
 class Camera : public Component {

@@ -12,8 +12,6 @@ Layer layerFromName(const std::string& name, bool* ok) {
     return Layer::Default;
 }
 
-const char* layerName(Layer l) { return l == Layer::IgnoreRaycast ? "Ignore Raycast" : "Default"; }
-
 void Transform::markDirty() {
     dirty_ = true;
     for (GameObject* c : owner_.children_) c->transform_.markDirty();

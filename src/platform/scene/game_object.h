@@ -20,7 +20,6 @@ inline constexpr const char* kMainCamera = "MainCamera";
 
 enum class Layer { Default = 0, IgnoreRaycast = 2 };
 Layer layerFromName(const std::string& name, bool* ok = nullptr);
-const char* layerName(Layer l);
 constexpr unsigned layerBit(Layer l) { return 1u << static_cast<unsigned>(l); }
 // Ray casts with the default selection skip "Ignore Raycast".
 constexpr unsigned kDefaultRaycastMask = ~layerBit(Layer::IgnoreRaycast);

@@ -57,7 +57,6 @@ class RoutineHandle {
 public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
-    bool holdsRoutine() const { return state_ != nullptr; }
     bool running() const { return state_ && !state_->done; }
     void clear() { state_.reset(); }
     // Stops the routine it holds; false when there was nothing left to stop.

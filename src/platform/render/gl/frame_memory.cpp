@@ -31,7 +31,7 @@ void LabelFades::update(SceneView& v, float now) {
     for (TextItem& t : v.texts) {
         if (!t.owner || t.fadeAfter <= 0) continue;
         const auto* animator = t.owner->get<Animator>();
-        size_t triggers = animator ? animator->firedTriggers.size() : 0;
+        uint64_t triggers = animator ? animator->triggerCount() : 0;
         // A label hidden in the last frame comes back fresh; a new animation starts its moment anew.
         Shown& s = shown_.try_emplace(t.owner->id(), Shown{now, triggers, true}).first->second;
         if (s.triggers != triggers) s.since = now;

@@ -39,7 +39,7 @@ public:
 private:
     struct Shown {
         float since;
-        size_t triggers;  // its animator's triggers so far: a new one starts the label's moment anew
+        uint64_t triggers;  // its animator's triggers so far: a new one starts the label's moment anew
         bool seen;
     };
     std::map<uint64_t, Shown> shown_;  // by object id
