@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fly/zel_fly_helper.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 
 namespace pd {
 
 namespace {
 
-constexpr float kPush = 60;  // the impulse of one push
-constexpr float kGravity = 9.81f;
 constexpr float kStoppedSpeed = 0.5f;
 // A coast must reach this far into a bubble to count, as bubbles drift meanwhile.
 constexpr float kHitDepth = 0.5f;
@@ -136,23 +136,23 @@ bool readField(GameDriver& driver, FieldView& view, FlightModel& model) {
 
     Vec3 c = centre->transform().position();
     Vec3 fly = body->transform().position() - c;
-    Vec3 facing = body->transform().rotation().rotate({-1, 0, 0});
+    Vec3 facing = body->transform().rotation().rotate(kLeft);
     Vec3 push = torus->transform().position() - cone->transform().position();
     float facingLength = std::hypot(facing.x, facing.z);
     if (facingLength < 1e-6f) return false;
     view = {engine.time(), fly.x, fly.z, rb->velocity.x, rb->velocity.z, facing.x / facingLength, facing.z / facingLength, {}};
 
     model.dt = float(engine.fixedDeltaTime());
-    model.pushSpeed = kPush / rb->mass;
+    model.pushSpeed = kPushImpulse / rb->mass;
     model.pushOffset = angleFrom(view.facingX, view.facingZ, push.x, push.z);
     model.drag = std::max(rb->drag, 0.f);
     model.maxSpeed = rb->maxSpeed;
     model.flyRadius = bodyCollider->worldRadius();
-    model.turn = std::clamp(model.dt * 34, 0.f, 1.f);
+    model.turn = std::clamp(model.dt * ZelFlyHelper::kTurnRate, 0.f, 1.f);
     // Sliding on the water costs speed as the two surfaces' mean friction says.
     auto* floor = componentOf<Collider>(scene.find("auto_export/center10x"));
     auto* own = componentOf<Collider>(capsule);
-    model.brake = floor && own ? (floor->friction + own->friction) * 0.5f * kGravity * model.dt : 0;
+    model.brake = floor && own ? (floor->friction + own->friction) * 0.5f * -engine.physics().gravity.y * model.dt : 0;
     model.wall = wallOf(scene.find("kupol_SphereZero"));
 
     Prefs& prefs = driver.prefs();

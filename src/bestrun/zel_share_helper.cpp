@@ -2,6 +2,7 @@
 
 #include "bestrun/best_run.h"
 #include "screens/scene_access.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/sound_setting.h"
 
@@ -34,7 +35,7 @@ void ZelShareHelper::onPointerDown(const PressEvent&) {
     r.level = prefs.getString(keys::myLevelName, values::Day);
     // On the game-over screen the game just played; on the high-score screen the level's best.
     bool gameOver = gameObject().name() == "btShareGameOver";
-    r.wave = gameOver ? prefs.getInt(keys::bubbles_are_present, 3) : bestrun::levelBest(prefs, r.level);
+    r.wave = gameOver ? prefs.getInt(keys::bubbles_are_present, kFirstWave) : bestrun::levelBest(prefs, r.level);
     r.wreath = gameOver ? bestrun::wreathOf(r.wave) : bestrun::bestWreath(prefs, r.level);
     r.text = shareText(r.wave, r.wreath, r.level);
     sharedOn_ = prefs.getString(keys::game_status, values::null);

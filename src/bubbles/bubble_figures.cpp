@@ -104,7 +104,7 @@ std::vector<FigureBubble> spiral(int n) {
     float y = (87.f / fn) * 3.f;
     for (int m = 1; m <= n; ++m) {
         float x = (1.f - static_cast<float>(m) / fn) * 30.f;
-        alpha = alpha + std::atan2(y, x) * 57.29578f;
+        alpha = alpha + std::atan2(y, x) * kRadToDeg;
         out.push_back({true, false, {x, 0, 0}, alpha, y, figureLabel(m - 1, "_7leaves_", n)});
     }
     return out;

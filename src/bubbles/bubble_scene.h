@@ -33,9 +33,6 @@ inline constexpr const char* add_one = "add_one";
 // one by one, would stall the game (at start-up, for ever).
 inline constexpr int kMostBubblesInAWave = 1000;
 
-inline const Vec3 kLeft{-1, 0, 0};
-inline const Vec3 kVertical{0, 1, 0};
-
 inline bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 std::string withoutBubs(std::string name);
 std::string targetNameOf(const std::string& bubbleName);

@@ -6,6 +6,7 @@
 #include "bubbles/zel_level_setting.h"
 #include "scoring/zel_ads_helper.h"
 #include "state/counter.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kReachedSqr = 1e-10f;
 constexpr int kFloatingPerScatterWave = 9;
-constexpr int kBannerWave = 10;
 constexpr int kPopsPerExtraSecond = 100;
 constexpr int kLastExtraSecondAt = 1000;
 
@@ -74,7 +74,7 @@ void ZelBubbleHelper::generated_target_to_float(const std::string& Bubble_name) 
     if (!target) return;
     Transform& t = target->transform();
     t.translateLocal({r_float_target, 0, 0});
-    t.rotateAround(centre, kVertical, a_float_target);
+    t.rotateAround(centre, kUp, a_float_target);
     if (SpherePound) t.setParent(&SpherePound->transform(), true);
     target->setName(kTargetPrefix + Bubble_name);
 }
@@ -127,7 +127,7 @@ void ZelBubbleHelper::placeFigureBubble(const figures::FigureBubble& b, const st
     Transform& t = bubble->transform();
     if (b.tilted) t.rotateAround(centre, kLeft, static_cast<float>(engine().random().rangeInt(-90, 89)));
     t.translateLocal(b.move);
-    if (b.turn) t.rotateAround(centre, kVertical, *b.turn);
+    if (b.turn) t.rotateAround(centre, kUp, *b.turn);
     adopt(*bubble, b.scale);
     bubble->setName(prefix + b.label);
 }
@@ -152,7 +152,7 @@ void ZelBubbleHelper::placeOnScatterCircle(GameObject& bubble, Vec3 centre, floa
     Transform& t = bubble.transform();
     t.rotateAround(centre, kLeft, static_cast<float>(engine().random().rangeInt(-90, 89)));
     t.translateLocal({distance, 0, 0});
-    t.rotateAround(centre, kVertical, angle);
+    t.rotateAround(centre, kUp, angle);
 }
 
 void ZelBubbleHelper::spawnScatterBubble(int i, const std::string& templ, Vec3 centre,
@@ -213,7 +213,7 @@ void ZelBubbleHelper::clearWave() {
     int wave = std::min(counter::plusOne(prefs.getInt(keys::bubbles_are_present, 0)), kMostBubblesInAWave);
     prefs.setInt(keys::bubbles_are_present, wave);
     addBubble(wave);
-    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));
+    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
     txtBalls = e.scene().find(names::txtBalls);
     setLabelText(e, names::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
     prefs.setInt(keys::count_bubble, 0);
@@ -234,7 +234,7 @@ void ZelBubbleHelper::markHundredthPop() {
             o->setActive(true);
     }
     Prefs& prefs = e.prefs();
-    prefs.setInt(keys::time_for_play, counter::plusOne(prefs.getInt(keys::time_for_play, 15)));
+    prefs.setInt(keys::time_for_play, counter::plusOne(prefs.getInt(keys::time_for_play, kGameSeconds)));
 }
 
 }  // namespace pd

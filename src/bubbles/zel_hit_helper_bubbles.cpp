@@ -6,6 +6,7 @@
 #include "bubbles/zel_bubble_helper.h"
 #include "screens/zel_hit_helper.h"
 #include "state/counter.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 
@@ -49,9 +50,9 @@ void ZelHitHelper::savePauseSnapshot() {
     if (GameObject* body = e.scene().find(objects::buratos))
         prefs.setFloat(keys::bug_rotate, body->transform().rotation().eulerAngles().y);
     prefs.setString(keys::sostoyanie_CurrentBubbleType, prefs.getString(keys::CurrentBubbleType, "Booble"));
-    prefs.setInt(keys::sostoyanie_timeCount, prefs.getInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15)));
-    prefs.setInt(keys::sostoyanie_time_for_play, prefs.getInt(keys::time_for_play, 15));
-    prefs.setInt(keys::sostoyanie_bubbles_are_present, prefs.getInt(keys::bubbles_are_present, 3));
+    prefs.setInt(keys::sostoyanie_timeCount, prefs.getInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds)));
+    prefs.setInt(keys::sostoyanie_time_for_play, prefs.getInt(keys::time_for_play, kGameSeconds));
+    prefs.setInt(keys::sostoyanie_bubbles_are_present, prefs.getInt(keys::bubbles_are_present, kFirstWave));
     prefs.setInt(keys::sostoyanie_count_bubble, prefs.getInt(keys::count_bubble, 0));
 
     if (!SpherePound) SpherePound = e.scene().find(objects::SpherePound);

@@ -1,6 +1,7 @@
 #include "bubbles/zel_level_setting.h"
 
 #include "bubbles/bubble_scene.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 
@@ -58,7 +59,7 @@ void ZelLevelSetting::Set_zaschelka_fix_move(bool b) {
     zaschelka_fix_move = b;
     respawns.clear();
     for (GameObject* o : engine().scene().findWithTag(tags::kRespawn)) respawns.emplace_back(o);
-    bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, 3);
+    bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, kFirstWave);
 }
 
 void ZelLevelSetting::fixedUpdate() {

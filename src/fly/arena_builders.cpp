@@ -15,7 +15,6 @@ constexpr const char* kWaterMaterial = "Materials/water";
 constexpr const char* kCapsuleTemplate = "Capsule";
 constexpr float kCapsuleStartHeight = 10;
 // The dome and centre assets are modelled with +z up; this turn stands them up in the world.
-const Vec3 kLeft{-1, 0, 0};
 constexpr float kStandUpDegrees = 90;
 
 // The piece's own mesh becomes its collision shape.

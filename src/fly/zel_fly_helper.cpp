@@ -9,11 +9,6 @@ namespace pd {
 
 namespace {
 constexpr float kFlightHeight = 0.8f;
-// How quickly the body turns to its heading: this fraction per second of the remaining turn,
-// taken per physics step.
-constexpr float kTurnRate = 34;
-constexpr float kDegreesPerRadian = 57.29578f;
-const Vec3 kUp{0, 1, 0};
 
 void findIfMissing(ObjectRef& ref, Scene& scene, const char* name) {
     if (ref.missing()) ref = scene.find(name);
@@ -47,7 +42,7 @@ void ZelFlyHelper::rotateTo() {
     Vec3 at = body.position();
     float dx = target.x - at.x, dz = target.z - at.z;
     // With this heading the body's own -x axis points at the target.
-    float heading = std::atan2(dx, dz) * kDegreesPerRadian + 90;
+    float heading = std::atan2(dx, dz) * kRadToDeg + 90;
     Quat goal = Quat::axisAngle(kUp, heading);
     float t = std::clamp(static_cast<float>(engine().fixedDeltaTime()) * kTurnRate, 0.f, 1.f);
     body.setRotation(slerp(body.rotation(), goal, t));

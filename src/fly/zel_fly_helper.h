@@ -6,6 +6,10 @@ namespace pd {
 
 class ZelFlyHelper : public Behaviour {
 public:
+    // How quickly the body turns to its heading: this fraction per second of the remaining turn,
+    // taken per physics step.
+    static constexpr float kTurnRate = 34;
+
     ObjectRef SpherePound;
     ObjectRef SphereZero;
     ObjectRef Capsule;

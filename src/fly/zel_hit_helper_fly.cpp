@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screens/zel_hit_helper.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/sound_setting.h"
 #include "state/object_names.h"
@@ -11,7 +12,6 @@ namespace pd {
 
 namespace {
 
-constexpr float kPushImpulse = 60;
 // Markers closer than this across give no direction worth the name.
 constexpr float kMinMarkerSpread = 1e-4f;
 constexpr float kWingBeatSeconds = 0.5f;
@@ -19,7 +19,6 @@ constexpr float kNightHeadlightIntensity = 200;
 constexpr float kStartHeight = 10;
 constexpr float kWiggleDegrees = 45;
 constexpr double kWiggleHalfSeconds = 0.25;
-const Vec3 kUp{0, 1, 0};
 const Vec3 kOwnZ{0, 0, 1};
 
 constexpr std::array<const char*, 2> kHeadlights = {"Fara1", "Fara2"};

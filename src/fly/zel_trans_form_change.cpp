@@ -1,13 +1,13 @@
 #include "fly/zel_trans_form_change.h"
 
 #include "scoring/zel_ads_helper.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 
 namespace pd {
 
 namespace {
 
-constexpr int kBannerWave = 10;
 const Vec3 kLandscapeCamera{477, 333, 668};
 const Vec3 kPortraitCamera{480, 333, 668};
 

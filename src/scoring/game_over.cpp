@@ -3,6 +3,7 @@
 #include "scoring/scene_parts.h"
 #include "screens/zel_hit_helper.h"
 #include "state/counter.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/sound_setting.h"
 
@@ -10,8 +11,6 @@ namespace pd {
 
 namespace {
 
-constexpr int kMissingResult = 3;
-constexpr int kGameLength = 15;
 constexpr int kLowPlace = 4;   // places 4 and 5 share the band below 25
 constexpr int kPlaces = 5;
 constexpr int kWreaths = 3;
@@ -83,7 +82,7 @@ void ZelHitHelper::newEndingGame() {
     Prefs& prefs = e.prefs();
     try {
         rendererOf(e, "newHighScore").setVisible(false);
-        int r = prefs.getInt(keys::bubbles_are_present, kMissingResult);
+        int r = prefs.getInt(keys::bubbles_are_present, kFirstWave);
         RecordTable table(prefs, prefs.getString(keys::myLevelName, values::Day));
         int place = recordPlaceFor(r);
         if (place == kLowPlace) {
@@ -99,9 +98,9 @@ void ZelHitHelper::newEndingGame() {
         Renderer& newBestMark = rendererOf(e, "txtNewHighScore");
         newBestMark.setVisible(false);
         if (table.best() > oldBest) newBestMark.setVisible(true);
-        labelOf(e, "txtRezultScore").text = std::to_string(prefs.getInt(keys::bubbles_are_present, kMissingResult));
+        labelOf(e, "txtRezultScore").text = std::to_string(prefs.getInt(keys::bubbles_are_present, kFirstWave));
         labelOf(e, "txtRezultBest").text = std::to_string(table.best());
-        prefs.setInt(keys::time_for_play, kGameLength);  // the seconds earned in this game are dropped
+        prefs.setInt(keys::time_for_play, kGameSeconds);  // the seconds earned in this game are dropped
         myClearEnabledObjects();
         myScreenManager(screens::onGameOver);
         if (soundIsOn(prefs)) playGameSound(prefs, &soundOf(e, "bubls_come"));

@@ -4,6 +4,7 @@
 #include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "scoring/zel_ads_helper.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 
 namespace pd {
@@ -23,7 +24,7 @@ void ZelHitHelper::makeStart() {
         if (!setRendererVisible(e, part, true)) return;
     Prefs& prefs = e.prefs();
     prefs.setInt(keys::whole_bubbles, 0);
-    prefs.setInt(keys::time_for_play, 15);
+    prefs.setInt(keys::time_for_play, kGameSeconds);
     setText(e, "txtScore", std::to_string(prefs.getInt(keys::whole_bubbles, 0)));
 }
 
@@ -32,8 +33,8 @@ void ZelHitHelper::startGame() {
     Prefs& prefs = e.prefs();
     e.setTimeScale(1);
     myScreenManager(screens::onRun);
-    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, 15));
-    prefs.setInt(keys::bubbles_are_present, 3);
+    prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
+    prefs.setInt(keys::bubbles_are_present, kFirstWave);
     prefs.setInt(keys::count_bubble, 0);
     if (!setText(e, "txtBalls", std::to_string(prefs.getInt(keys::bubbles_are_present, 0)))) return;
     for (const char* part : ui::helpPicture)

@@ -6,6 +6,7 @@
 #include "screens/scene_access.h"
 #include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 
@@ -18,10 +19,10 @@ bool isFreshStart(Prefs& prefs) { return prefs.getString(keys::paused, values::F
 void writeFreshGame(Prefs& p) {
     p.setInt(keys::count_bubble, 0);
     p.setString(keys::CurrentBubbleType, values::Bubble);
-    p.setInt(keys::timeCount, 15);
-    p.setInt(keys::bubbles_are_present, 3);
+    p.setInt(keys::timeCount, kGameSeconds);
+    p.setInt(keys::bubbles_are_present, kFirstWave);
     p.setString(keys::game_status, screens::onBegin);
-    p.setInt(keys::time_for_play, 15);
+    p.setInt(keys::time_for_play, kGameSeconds);
     p.setString(keys::first_run, values::yes);
     p.setString(keys::sostoyanie_bubs_arr, "");
 }
@@ -30,10 +31,10 @@ void writeFreshGame(Prefs& p) {
 void writeResumedGame(Prefs& p) {
     p.setInt(keys::count_bubble, p.getInt(keys::sostoyanie_count_bubble, 0));
     p.setString(keys::CurrentBubbleType, p.getString(keys::sostoyanie_CurrentBubbleType, "Booble"));
-    p.setInt(keys::timeCount, p.getInt(keys::sostoyanie_timeCount, 15));
-    p.setInt(keys::bubbles_are_present, p.getInt(keys::sostoyanie_bubbles_are_present, 3));
+    p.setInt(keys::timeCount, p.getInt(keys::sostoyanie_timeCount, kGameSeconds));
+    p.setInt(keys::bubbles_are_present, p.getInt(keys::sostoyanie_bubbles_are_present, kFirstWave));
     p.setString(keys::game_status, screens::onPause);
-    p.setInt(keys::time_for_play, p.getInt(keys::sostoyanie_time_for_play, 15));
+    p.setInt(keys::time_for_play, p.getInt(keys::sostoyanie_time_for_play, kGameSeconds));
     p.setString(keys::first_run, values::no);
 }
 

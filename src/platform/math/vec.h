@@ -31,6 +31,10 @@ constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; 
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+// The world's up and left.
+inline constexpr Vec3 kUp{0, 1, 0};
+inline constexpr Vec3 kLeft{-1, 0, 0};
+
 constexpr Vec3 scaleEach(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 // Moves from `from` toward `to` by at most `maxStep`, landing exactly on `to` when closer.
