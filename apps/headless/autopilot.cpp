@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -93,9 +94,9 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     GameDriver driver(d);
     auto status = [&] { return driver.prefs().getString(keys::game_status, ""); };
     driver.wait(1);
-    driver.press("btStart");
+    driver.press(objects::btStart);
     driver.wait(0.6);
-    driver.press("btPanel");
+    driver.press(objects::btPanel);
     if (status() != screens::onRun) throw std::runtime_error("the game did not start (" + status() + ")");
 
     AutopilotGame g;
@@ -113,7 +114,7 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     double start = driver.engine().time();
     while (status() == screens::onRun && driver.engine().time() - start < options.maxGameSeconds) {
         if (wantsTap()) {
-            driver.press("btPanel");
+            driver.press(objects::btPanel);
             ++g.taps;
         }
         driver.frames(1);

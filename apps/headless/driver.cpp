@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/ads/house_ads.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -118,7 +119,7 @@ void GameDriver::leave() {
 }
 
 void GameDriver::parkTheFly() {
-    GameObject* capsule = find("Capsule");
+    GameObject* capsule = find(objects::Capsule);
     RigidBody* body = capsule ? capsule->get<RigidBody>() : nullptr;
     if (!body) throw std::runtime_error("no capsule with a rigid body to park");
     body->isKinematic = true;

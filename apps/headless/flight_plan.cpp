@@ -8,6 +8,7 @@
 #include "fly/zel_fly_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -125,11 +126,11 @@ int coast(const FieldView& v, const FlightModel& m, const FieldIndex& field, Pla
 bool readField(GameDriver& driver, FieldView& view, FlightModel& model) {
     Engine& engine = driver.engine();
     Scene& scene = engine.scene();
-    GameObject* capsule = scene.find("Capsule");
-    GameObject* body = scene.find("buratos");
+    GameObject* capsule = scene.find(objects::Capsule);
+    GameObject* body = scene.find(objects::buratos);
     GameObject* cone = scene.find("Cone");
     GameObject* torus = scene.find("Torus");
-    GameObject* centre = scene.find("SpherePound");
+    GameObject* centre = scene.find(objects::SpherePound);
     auto* rb = componentOf<RigidBody>(capsule);
     auto* bodyCollider = componentOf<SphereCollider>(body);
     if (!rb || !bodyCollider || !cone || !torus || !centre || rb->mass <= 0) return false;

@@ -15,6 +15,7 @@
 #include "platform/ads/house_ads.h"
 #include "platform/engine/screen_geometry.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -246,7 +247,7 @@ void ScenarioRunner::playUntil(const std::string& key, int target, double second
             throw std::runtime_error("the game is not running (" + key + " is " +
                                      std::to_string(driver_.prefs().getInt(key, 0)) + ")");
         if (e.time() > end) throw std::runtime_error(key + " did not reach " + std::to_string(target) + " in time");
-        if (pilot.wantsTap()) driver_.press("btPanel");
+        if (pilot.wantsTap()) driver_.press(objects::btPanel);
         driver_.frames(1);
     }
 }

@@ -10,17 +10,6 @@ class ZelLevelSetting;
 
 namespace pd::bubbles {
 
-namespace names {
-inline constexpr const char* TargetToFloat = "TargetToFloat";
-inline constexpr const char* bubls_come = "bubls_come";
-inline constexpr const char* bulk1 = "bulk1";
-inline constexpr const char* txtBalls = "txtBalls";
-inline constexpr const char* txtScore = "txtScore";
-inline constexpr const char* txtTime = "txtTime";
-inline constexpr const char* txtPlusOne = "txt+1";
-inline constexpr const char* directionalLight = "Directional Light";
-}  // namespace names
-
 // Every live bubble's name carries it; a bubble's target is named after the rest.
 inline constexpr const char* kBubsMarker = "(Bubs)";
 inline constexpr const char* kTargetPrefix = "TargetToFloat_";

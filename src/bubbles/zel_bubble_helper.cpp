@@ -69,7 +69,7 @@ void ZelBubbleHelper::generated_target_to_float(const std::string& Bubble_name) 
     Vec3 centre = positionOf(SpherePound);
     r_float_target = engine().random().range(0, 30);
     a_float_target = engine().random().range(0, 360);
-    GameObject* target = engine().instantiate(names::TargetToFloat, centre, Quat::identity());
+    GameObject* target = engine().instantiate(objects::TargetToFloat, centre, Quat::identity());
     TargetToFloat = target;
     if (!target) return;
     Transform& t = target->transform();
@@ -102,7 +102,7 @@ void ZelBubbleHelper::addBubble(int bubbles) {
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
     if (ZelLevelSetting* level = mainCameraLevelSetting(e)) level->SetBuratosCollider();
     SpherePound = e.scene().find(objects::SpherePound);
-    playSound(e, names::bubls_come);
+    playSound(e, objects::bubls_come);
     Vec3 centre = positionOf(SpherePound);
     std::string templ = bubbleTemplate(e, e.prefs().getString(keys::CurrentBubbleType, values::Bubble));
     figures::Choice choice = figures::layoutFor(bubbles);
@@ -189,7 +189,7 @@ void ZelBubbleHelper::spawnScatterBubble(int i, const std::string& templ, Vec3 c
 void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, names::bulk1);
+    if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, objects::bulk1);
     if (other.gameObject().name() != objects::buratos) return;
     prefs.setInt(keys::count_bubble, counter::plusOne(prefs.getInt(keys::count_bubble, 0)));
     // The target it holds, when it holds one: a target it reached in this very step is doomed
@@ -201,7 +201,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();
     int popped = counter::plusOne(prefs.getInt(keys::whole_bubbles, 0));
     prefs.setInt(keys::whole_bubbles, popped);
-    setLabelText(e, names::txtScore, std::to_string(popped));
+    setLabelText(e, objects::txtScore, std::to_string(popped));
     if (popped > kLastExtraSecondAt || popped % kPopsPerExtraSecond != 0) return;
     markHundredthPop();
 }
@@ -214,8 +214,8 @@ void ZelBubbleHelper::clearWave() {
     prefs.setInt(keys::bubbles_are_present, wave);
     addBubble(wave);
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
-    txtBalls = e.scene().find(names::txtBalls);
-    setLabelText(e, names::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
+    txtBalls = e.scene().find(objects::txtBalls);
+    setLabelText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
     prefs.setInt(keys::count_bubble, 0);
     fireTrigger(txtBalls.get(), level_done);
     if (prefs.getInt(keys::bubbles_are_present, 0) != kBannerWave) return;
@@ -225,9 +225,9 @@ void ZelBubbleHelper::clearWave() {
 
 void ZelBubbleHelper::markHundredthPop() {
     Engine& e = engine();
-    fireTrigger(e.scene().find(names::txtScore), level_done);
+    fireTrigger(e.scene().find(objects::txtScore), level_done);
     for (GameObject* o : e.scene().all(true)) {
-        if (!contains(o->name(), names::txtPlusOne)) continue;
+        if (!contains(o->name(), objects::txtPlusOne)) continue;
         if (o->activeSelf())
             fireTrigger(o, add_one);
         else

@@ -17,7 +17,6 @@ using namespace bubbles;
 namespace {
 
 constexpr float kFirstWaveSpread = 15;
-const char* const kHelpPictures[] = {"fly_body_OnHelp", "wing_rotate_right_OnHelp", "wing_rotate_left_OnHelp"};
 
 }  // namespace
 
@@ -76,9 +75,9 @@ void ZelHitHelper::resumeAfterPausedAndDestroy() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
     e.setTimeScale(0);
-    setLabelText(e, names::txtTime, std::to_string(prefs.getInt(keys::timeCount, 0)));
-    setLabelText(e, names::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
-    for (const char* picture : kHelpPictures) {
+    setLabelText(e, objects::txtTime, std::to_string(prefs.getInt(keys::timeCount, 0)));
+    setLabelText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
+    for (const char* picture : objects::helpPicture) {
         GameObject* o = e.scene().find(picture);
         if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->setVisible(false);
     }

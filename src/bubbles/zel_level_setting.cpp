@@ -46,7 +46,7 @@ void ZelLevelSetting::setLevelTo(const std::string& myLevelName) {
         const Material* water = e.resources().material(look.water);
         if (Renderer* r = btPanel ? btPanel->get<Renderer>() : nullptr; r && water) r->material = water;
         e.prefs().setString(keys::CurrentBubbleType, look.bubble);
-        GameObject* light = e.scene().find(names::directionalLight);
+        GameObject* light = e.scene().find(objects::directionalLight);
         if (Light* l = light ? light->get<Light>() : nullptr) l->setEnabled(look.daylight);
     }
     e.prefs().setString(keys::myLevelName, myLevelName);

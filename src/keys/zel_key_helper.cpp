@@ -10,8 +10,6 @@ namespace pd {
 
 namespace {
 
-constexpr const char* kPause = "btPause";
-constexpr const char* kResume = "btResume";
 // How far the ring reaches past the button's edge, and how far behind its face it lies (world units).
 constexpr float kRingMargin = 1.2f;
 constexpr float kRingDepth = 0.4f;
@@ -54,8 +52,8 @@ void ZelKeyHelper::onAction(InputAction action) {
     keysUsed_ = true;
     std::string screen = engine().prefs().getString(keys::game_status, values::null);
     if (action == InputAction::Pause) {
-        if (screen == screens::onRun) tapOn(kPause);
-        else if (screen == screens::onPause) tapOn(kResume);
+        if (screen == screens::onRun) tapOn(objects::btPause);
+        else if (screen == screens::onPause) tapOn(objects::btResume);
         return;
     }
     if (goesOnByTap(screen)) {

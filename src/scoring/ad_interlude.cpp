@@ -4,6 +4,7 @@
 #include "scoring/zel_ads_helper.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -52,16 +53,16 @@ Routine ZelHitHelper::DelayOnMyAds() {
     Engine& e = engine();
     try {
         // Looked up afresh after every wait: the scene may change while the countdown runs.
-        hitHelperOf(e, "btCloseAds").setEnabled(false);
-        rendererOf(e, "btCloseAds").setVisible(false);
+        hitHelperOf(e, objects::btCloseAds).setEnabled(false);
+        rendererOf(e, objects::btCloseAds).setVisible(false);
         rendererOf(e, "txtAdsDelay").setVisible(true);
         for (int n = kOwnAdSeconds; n >= 1; --n) {
             labelOf(e, "txtAdsDelay").text = std::to_string(n) + "\"";
             co_await Wait{1};
         }
         rendererOf(e, "txtAdsDelay").setVisible(false);
-        hitHelperOf(e, "btCloseAds").setEnabled(true);
-        rendererOf(e, "btCloseAds").setVisible(true);
+        hitHelperOf(e, objects::btCloseAds).setEnabled(true);
+        rendererOf(e, objects::btCloseAds).setVisible(true);
     } catch (const MissingPart&) {
     }
 }

@@ -1,6 +1,7 @@
 // The game timer: one tick per `myTime` seconds of game time on the play panel's helper.
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -27,7 +28,7 @@ Routine ZelHitHelper::CountDown(float myTime) {
             co_return;
         }
         // The label is optional: without it the game still ends on time.
-        if (GameObject* txtTime = engine().scene().find("txtTime"))
+        if (GameObject* txtTime = engine().scene().find(objects::txtTime))
             if (auto* label = txtTime->get<TextLabel>())
                 label->text = countdownText(prefs.getInt(keys::timeCount, kMissingTime));
         co_await Wait{myTime};

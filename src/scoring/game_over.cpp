@@ -5,6 +5,7 @@
 #include "state/counter.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 #include "state/sound_setting.h"
 
 namespace pd {
@@ -103,7 +104,7 @@ void ZelHitHelper::newEndingGame() {
         prefs.setInt(keys::time_for_play, kGameSeconds);  // the seconds earned in this game are dropped
         myClearEnabledObjects();
         myScreenManager(screens::onGameOver);
-        if (soundIsOn(prefs)) playGameSound(prefs, &soundOf(e, "bubls_come"));
+        if (soundIsOn(prefs)) playGameSound(prefs, &soundOf(e, objects::bubls_come));
     } catch (const MissingPart&) {
     }
 }

@@ -2,6 +2,7 @@
 
 #include "scoring/zel_ads_helper.h"
 #include "screens/zel_hit_helper.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -22,7 +23,7 @@ ZelHitHelper& hitHelperOf(Engine& engine, const std::string& name) {
 }
 ZelAdsHelper& adsWrapper(Engine& engine) {
     ZelAdsHelper* wrapper = adsWrapperOf(engine);
-    if (!wrapper) throw MissingPart{"cubeAds"};
+    if (!wrapper) throw MissingPart{objects::cubeAds};
     return *wrapper;
 }
 

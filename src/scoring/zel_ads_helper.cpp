@@ -5,7 +5,7 @@
 
 namespace pd {
 
-ZelAdsHelper* adsWrapperOf(Engine& engine) { return engine.scene().findComponent<ZelAdsHelper>("cubeAds"); }
+ZelAdsHelper* adsWrapperOf(Engine& engine) { return engine.scene().findComponent<ZelAdsHelper>(objects::cubeAds); }
 
 namespace {
 // Shown by bannerShow only on a device where no banner was ever requested.

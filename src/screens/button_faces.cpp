@@ -1,10 +1,11 @@
 // Faces return to their normal pictures after a press, and the hidden ten-press unlock of the
 // start button.
+#include "screens/face_materials.h"
 #include "screens/night_lock.h"
 #include "screens/scene_access.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -12,16 +13,16 @@ Routine ZelHitHelper::DelayBtnColorRepaint(float myTime) {
     co_await Wait{myTime};
     Engine& e = engine();
     static const std::pair<const char*, const char*> normalFaces[] = {
-        {ui::btScoreCapture, faces::score}, {ui::btStartCapture, faces::start},
-        {ui::btLevelCapture, faces::level}, {ui::btCloseCapture, faces::close},
-        {ui::btBack, faces::back},          {ui::btCloseAds, faces::close},
-        {ui::btPause, faces::pause},        {ui::btResume, faces::resume},
+        {objects::btScoreCapture, faces::score}, {objects::btStartCapture, faces::start},
+        {objects::btLevelCapture, faces::level}, {objects::btCloseCapture, faces::close},
+        {objects::btBack, faces::back},           {objects::btCloseAds, faces::close},
+        {objects::btPause, faces::pause},         {objects::btResume, faces::resume},
     };
     for (auto [face, material] : normalFaces)
         if (!setFace(e, face, material)) co_return;
     applyStartButtonLock(e);
-    if (!setFace(e, ui::btSoundCapture, soundFace(e.prefs()))) co_return;
-    setFace(e, ui::btPlayMore, faces::start);
+    if (!setFace(e, objects::btSoundCapture, soundFace(e.prefs()))) co_return;
+    setFace(e, objects::btPlayMore, faces::start);
 }
 
 // Ten sound presses in a row open the start button once, until the next repaint locks it again.

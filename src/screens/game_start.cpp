@@ -1,11 +1,12 @@
 // The two steps of a game's start (the start button, then the first touch on the help screen)
 // and the clean-up that takes the fly and the bubbles off the field.
-#include "screens/scene_access.h"
-#include "screens/ui_names.h"
-#include "screens/zel_hit_helper.h"
 #include "scoring/zel_ads_helper.h"
+#include "screens/face_materials.h"
+#include "screens/scene_access.h"
+#include "screens/zel_hit_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -18,14 +19,14 @@ void ZelHitHelper::makeStart() {
     myRequestForInterstitial = startRoutine(RequestForAds("Interstitial"));
     myRequestForBanner.clear();
     myRequestForBanner = startRoutine(RequestForAds("Banner"));
-    if (!setFace(e, ui::btStartCapture, faces::start_down)) return;
+    if (!setFace(e, objects::btStartCapture, faces::start_down)) return;
     myScreenManager(screens::onHelp);
-    for (const char* part : ui::helpPicture)
+    for (const char* part : objects::helpPicture)
         if (!setRendererVisible(e, part, true)) return;
     Prefs& prefs = e.prefs();
     prefs.setInt(keys::whole_bubbles, 0);
     prefs.setInt(keys::time_for_play, kGameSeconds);
-    setText(e, "txtScore", std::to_string(prefs.getInt(keys::whole_bubbles, 0)));
+    setText(e, objects::txtScore, std::to_string(prefs.getInt(keys::whole_bubbles, 0)));
 }
 
 void ZelHitHelper::startGame() {
@@ -36,8 +37,8 @@ void ZelHitHelper::startGame() {
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
     prefs.setInt(keys::bubbles_are_present, kFirstWave);
     prefs.setInt(keys::count_bubble, 0);
-    if (!setText(e, "txtBalls", std::to_string(prefs.getInt(keys::bubbles_are_present, 0)))) return;
-    for (const char* part : ui::helpPicture)
+    if (!setText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)))) return;
+    for (const char* part : objects::helpPicture)
         if (!setRendererVisible(e, part, false)) return;
     myFly(SpherePound.get());
     for (const char* index : {"0_1", "0_2", "0_3"}) myBubble(SpherePound.get(), index);

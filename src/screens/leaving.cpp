@@ -1,15 +1,15 @@
 // Leaving the app during a game pauses it through the pause button's own press handler.
 #include "game/game.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd::game {
 
 void pauseOnLeaving(Engine& engine) {
     engine.noteLeaving();
     if (engine.prefs().getString(keys::game_status, values::null) != screens::onRun) return;
-    GameObject* button = engine.scene().find(ui::btPause);
+    GameObject* button = engine.scene().find(objects::btPause);
     auto* handler = button ? button->get<ZelHitHelper>() : nullptr;
     std::optional<Vec3> at = button ? engine.screenPointOf(*button) : std::nullopt;
     if (!handler || !handler->activeAndEnabled() || !at) return;

@@ -1,9 +1,10 @@
 #include "screens/night_lock.h"
 
+#include "screens/face_materials.h"
 #include "screens/scene_access.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd {
 
@@ -24,7 +25,7 @@ struct StartButton {
 };
 
 StartButton startButton(Engine& engine) {
-    GameObject* start = engine.scene().find(ui::btStart);
+    GameObject* start = engine.scene().find(objects::btStart);
     if (!start) return {nullptr, nullptr};
     return {start->get<ZelHitHelper>(), start->get<SoundSource>()};
 }
@@ -36,13 +37,13 @@ bool openStartButton(Engine& engine) {
     if (!b.handler || !b.click) return false;
     b.handler->setEnabled(true);
     b.click->setEnabled(true);
-    return setFace(engine, ui::btStartCapture, faces::start);
+    return setFace(engine, objects::btStartCapture, faces::start);
 }
 
 void applyStartButtonLock(Engine& engine) {
     if (!openStartButton(engine)) return;
     if (!nightLockHolds(engine.prefs(), values::none)) return;
-    if (!setFace(engine, ui::btStartCapture, faces::start_disabled)) return;
+    if (!setFace(engine, objects::btStartCapture, faces::start_disabled)) return;
     StartButton b = startButton(engine);
     b.handler->setEnabled(false);
     b.click->setEnabled(false);

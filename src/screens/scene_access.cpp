@@ -1,6 +1,6 @@
 #include "screens/scene_access.h"
 
-#include "screens/ui_names.h"
+#include "screens/face_materials.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 

@@ -5,7 +5,6 @@
 
 #include "screens/night_lock.h"
 #include "screens/scene_access.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
@@ -27,7 +26,7 @@ struct ZelHitHelper::Transition {
 namespace {
 
 // The buttons a screen change makes inert until its delay has passed.
-constexpr const char* kGatedButtons[] = {objects::btPanel, ui::btLevel, ui::btScore, ui::btStart, ui::btCloseAds};
+constexpr const char* kGatedButtons[] = {objects::btPanel, objects::btLevel, objects::btScore, objects::btStart, objects::btCloseAds};
 
 bool ownAdCountdownRunning(Engine& engine) {
     for (GameObject* o : engine.scene().all())
@@ -166,12 +165,12 @@ void ZelHitHelper::startReenableDelay(float seconds) {
 Routine ZelHitHelper::DelayOnBtPanelHitEnabled(float myTime) {
     co_await Wait{myTime};
     Engine& e = engine();
-    for (const char* button : {objects::btPanel, ui::btLevel, ui::btScore})
+    for (const char* button : {objects::btPanel, objects::btLevel, objects::btScore})
         if (!setHandlerEnabled(e, button, true)) co_return;
     // A locked Night level keeps the start button inert; the own ad countdown keeps its close.
-    if (!nightLockHolds(e.prefs(), values::none) && !setHandlerEnabled(e, ui::btStart, true)) co_return;
-    if (!ownAdCountdownRunning(e) && !setHandlerEnabled(e, ui::btCloseAds, true)) co_return;
-    setHandlerEnabled(e, ui::btClose, true);
+    if (!nightLockHolds(e.prefs(), values::none) && !setHandlerEnabled(e, objects::btStart, true)) co_return;
+    if (!ownAdCountdownRunning(e) && !setHandlerEnabled(e, objects::btCloseAds, true)) co_return;
+    setHandlerEnabled(e, objects::btClose, true);
 }
 
 void ZelHitHelper::playMySound() {

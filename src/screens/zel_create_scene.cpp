@@ -4,7 +4,6 @@
 #include "fly/zel_trans_form_change.h"
 #include "screens/night_lock.h"
 #include "screens/scene_access.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
@@ -60,7 +59,7 @@ void wakeTemplateObjects(Engine& engine) {
 // Night darkens the scene: the info text turns white and the sun goes out.
 bool writeLightDiagnostics(Engine& engine) {
     auto* info = engine.scene().findComponent<TextLabel>(objects::txtAdsInfo);
-    auto* sun = engine.scene().findComponent<Light>("Directional Light");
+    auto* sun = engine.scene().findComponent<Light>(objects::directionalLight);
     if (!info || !sun) return false;
     bool night = engine.prefs().getString(keys::myLevelName, values::none) == values::Night;
     info->color = night ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
@@ -83,9 +82,9 @@ void ZelCreateScene::start() {
     else writeResumedGame(prefs);
     settleSettings(prefs);
     applyStartButtonLock(e);
-    if (!setFace(e, ui::btSoundCapture, soundFace(prefs))) return;
+    if (!setFace(e, objects::btSoundCapture, soundFace(prefs))) return;
     // The browser cannot close its page, so the web build shows no close face.
-    if (!setRendererVisible(e, ui::btCloseCapture, !e.isWebBuild())) return;
+    if (!setRendererVisible(e, objects::btCloseCapture, !e.isWebBuild())) return;
     myTema();
     auto* level = mainCameraLevelSetting(e);
     if (!level) return;

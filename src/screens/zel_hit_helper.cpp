@@ -6,10 +6,10 @@
 #include <map>
 
 #include "bubbles/zel_level_setting.h"
+#include "scoring/zel_ads_helper.h"
+#include "screens/face_materials.h"
 #include "screens/night_lock.h"
 #include "screens/scene_access.h"
-#include "screens/ui_names.h"
-#include "scoring/zel_ads_helper.h"
 #include "state/counter.h"
 #include "state/keys.h"
 #include "state/object_names.h"
@@ -50,7 +50,7 @@ void ZelHitHelper::onPointerDown(const PressEvent& e) {
 
 void ZelHitHelper::countCheatPress(const std::string& name) {
     Prefs& prefs = engine().prefs();
-    if (name != ui::btSound) {
+    if (name != objects::btSound) {
         prefs.setInt(keys::cheat_night_level, 0);
         return;
     }
@@ -75,20 +75,20 @@ void ZelHitHelper::updateGrowthLatch() {
 bool ZelHitHelper::dispatch(const std::string& name) {
     using Action = bool (ZelHitHelper::*)();
     static const std::map<std::string, Action> actions = {
-        {ui::btBack, &ZelHitHelper::pressBack},         {ui::btPause, &ZelHitHelper::pressPause},
-        {ui::cubeAds, &ZelHitHelper::pressAds},         {ui::btClose, &ZelHitHelper::pressClose},
-        {ui::btResume, &ZelHitHelper::pressResume},     {ui::btCloseAds, &ZelHitHelper::pressCloseAds},
-        {ui::btPlayMore, &ZelHitHelper::pressPlayMore}, {ui::btStart, &ZelHitHelper::pressStart},
-        {objects::btPanel, &ZelHitHelper::pressPanel},       {ui::btSound, &ZelHitHelper::pressSound},
-        {ui::btLevel, &ZelHitHelper::pressLevel},       {ui::btScore, &ZelHitHelper::pressScore},
-        {ui::btRate, &ZelHitHelper::pressRate},
+        {objects::btBack, &ZelHitHelper::pressBack},         {objects::btPause, &ZelHitHelper::pressPause},
+        {objects::cubeAds, &ZelHitHelper::pressAds},         {objects::btClose, &ZelHitHelper::pressClose},
+        {objects::btResume, &ZelHitHelper::pressResume},     {objects::btCloseAds, &ZelHitHelper::pressCloseAds},
+        {objects::btPlayMore, &ZelHitHelper::pressPlayMore}, {objects::btStart, &ZelHitHelper::pressStart},
+        {objects::btPanel, &ZelHitHelper::pressPanel},       {objects::btSound, &ZelHitHelper::pressSound},
+        {objects::btLevel, &ZelHitHelper::pressLevel},       {objects::btScore, &ZelHitHelper::pressScore},
+        {objects::btRate, &ZelHitHelper::pressRate},
     };
     auto it = actions.find(name);
     return it == actions.end() || (this->*it->second)();
 }
 
 bool ZelHitHelper::pressBack() {
-    if (!setFace(engine(), ui::btBack, faces::back_down)) return false;
+    if (!setFace(engine(), objects::btBack, faces::back_down)) return false;
     engine().setTimeScale(1);
     myScreenManager(screens::onBegin);
     myClearEnabledObjects();
@@ -119,16 +119,16 @@ bool ZelHitHelper::pressRate() {
 }
 
 bool ZelHitHelper::pressClose() {
-    if (!setFace(engine(), ui::btCloseCapture, faces::close_down)) return false;
+    if (!setFace(engine(), objects::btCloseCapture, faces::close_down)) return false;
     // A browser page cannot close itself; the desktop loop ends on this request.
     if (!engine().isWebBuild()) engine().quit();
     return true;
 }
 
 bool ZelHitHelper::pressResume() {
-    if (!setFace(engine(), ui::btResume, faces::resume_down)) return false;
+    if (!setFace(engine(), objects::btResume, faces::resume_down)) return false;
     myScreenManager(screens::onRun);
-    if (GameObject* plusOne = engine().scene().find("txt+1")) plusOne->setActive(false);
+    if (GameObject* plusOne = engine().scene().find(objects::txtPlusOne)) plusOne->setActive(false);
     engine().setTimeScale(1);
     engine().prefs().setString(keys::paused, values::False);
     return true;
@@ -136,7 +136,7 @@ bool ZelHitHelper::pressResume() {
 
 // The win screen comes once, the first time the ad screen closes after a Night first place.
 bool ZelHitHelper::pressCloseAds() {
-    if (!setFace(engine(), ui::btCloseAds, faces::close_down)) return false;
+    if (!setFace(engine(), objects::btCloseAds, faces::close_down)) return false;
     Prefs& prefs = engine().prefs();
     bool nightWon = prefs.getInt(keys::high(values::Night, keys::suffix::placeDoneCount(1)), 0) > 0;
     if (nightWon && prefs.getString(keys::OnceGetWin, values::no) == values::no) {
@@ -149,7 +149,7 @@ bool ZelHitHelper::pressCloseAds() {
 }
 
 bool ZelHitHelper::pressPlayMore() {
-    if (!setFace(engine(), ui::btPlayMore, faces::start_down)) return false;
+    if (!setFace(engine(), objects::btPlayMore, faces::start_down)) return false;
     myScreenManager(screens::onBegin);
     return true;
 }
@@ -164,14 +164,14 @@ bool ZelHitHelper::pressSound() {
     Prefs& prefs = engine().prefs();
     bool turningOff = soundIsOn(prefs);
     prefs.setString(keys::SoundOnOff, turningOff ? values::Off : values::On);
-    if (!setFace(engine(), ui::btSoundCapture, turningOff ? faces::mute_down : faces::sound_down)) return false;
+    if (!setFace(engine(), objects::btSoundCapture, turningOff ? faces::mute_down : faces::sound_down)) return false;
     clickSound();
     return true;
 }
 
 bool ZelHitHelper::pressLevel() {
     Engine& e = engine();
-    if (!setFace(e, ui::btLevelCapture, faces::level_down)) return false;
+    if (!setFace(e, objects::btLevelCapture, faces::level_down)) return false;
     Prefs& prefs = e.prefs();
     const char* next = prefs.getString(keys::myLevelName, values::Day) == values::Day ? values::Night : values::Day;
     prefs.setString(keys::myLevelName, next);
@@ -184,7 +184,7 @@ bool ZelHitHelper::pressLevel() {
 }
 
 bool ZelHitHelper::pressScore() {
-    if (!setFace(engine(), ui::btScoreCapture, faces::score_down)) return false;
+    if (!setFace(engine(), objects::btScoreCapture, faces::score_down)) return false;
     myScreenManager(screens::onHighScores);
     fillHighScoreTable();
     return true;

@@ -5,7 +5,6 @@
 
 #include "platform/engine/screen_geometry.h"
 #include "screens/night_lock.h"
-#include "screens/ui_names.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
@@ -26,13 +25,13 @@ struct Slot {
     float up;
 };
 constexpr std::array<Slot, 7> kRunScreen{{
-    {"txtTime", Corner::TopLeft, 0},
-    {"btPause", Corner::TopRight, 0},
+    {objects::txtTime, Corner::TopLeft, 0},
+    {objects::btPause, Corner::TopRight, 0},
     {"txtBallsCaption", Corner::BottomLeft, 1.5f},
-    {"txtBalls", Corner::BottomLeft, -5},
+    {objects::txtBalls, Corner::BottomLeft, -5},
     {"txtScoreCaption", Corner::BottomRight, 1.5f},
-    {"txtScore", Corner::BottomRight, -5},
-    {"txt+1", Corner::BottomRight, 7},
+    {objects::txtScore, Corner::BottomRight, -5},
+    {objects::txtPlusOne, Corner::BottomRight, 7},
 }};
 
 // The middle of each corner's space, in screen pixels.
@@ -79,9 +78,9 @@ void ZelScreenLayout::update() {
 
 void ZelScreenLayout::closeUpLastRow() {
     Engine& e = engine();
-    GameObject* rate = e.scene().find(ui::btRate);
-    GameObject* ads = e.scene().find(ui::cubeAds);
-    GameObject* close = e.scene().find(ui::btClose);
+    GameObject* rate = e.scene().find(objects::btRate);
+    GameObject* ads = e.scene().find(objects::cubeAds);
+    GameObject* close = e.scene().find(objects::btClose);
     if (!rate || !ads || !close) return;
     bool rated = !e.link("rate").empty();
     // Without a page to rate the game on, the button goes; the web build shows no close face.
