@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop/apps.h"
+#include "desktop/frame_pacer.h"
 #include "desktop/session.h"
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -114,7 +115,7 @@ struct Shown {
 class WindowApp {
 public:
     WindowApp(GLFWwindow* w, Shown shown, render::GlRenderer& renderer)
-        : window_(w), shown_(std::move(shown)), renderer_(renderer) {}
+        : window_(w), shown_(std::move(shown)), renderer_(renderer), pacer_(displayRate()) {}
 
     // Runs until the window closes or the game quits; with `capture`, stops after the first
     // picture and writes it.
@@ -134,15 +135,30 @@ public:
             glfwPollEvents();
             double now = glfwGetTime();
             followWindowSize();
+            uint64_t motion = shown_.engine().scene().motionVersion();
             shown_.advance(now - last);
             last = now;
             if (!capture.empty()) return captureTo(capture);
             present();
+            waitUntil(pacer_.next(now, shown_.engine().scene().motionVersion() != motion));
         }
         return 0;
     }
 
 private:
+    static double displayRate() {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        return mode ? mode->refreshRate : 0;
+    }
+
+    // Presses that come meanwhile are taken in as they come and handled in the next frame.
+    void waitUntil(double due) {
+        for (double left = due - glfwGetTime(); left > 0 && !glfwWindowShouldClose(window_);
+             left = due - glfwGetTime())
+            glfwWaitEventsTimeout(left);
+    }
+
     bool away() const {
         const WindowState& s = stateOf(window_);
         return (!s.focused || s.iconified) && !shown_.engine().runInBackground();
@@ -174,6 +190,7 @@ private:
     GLFWwindow* window_;
     Shown shown_;
     render::GlRenderer& renderer_;
+    FramePacer pacer_;
     int width_ = 0, height_ = 0;
 };
 

@@ -34,13 +34,16 @@ void ZelBubbleHelper::start() {
     bubbles_are_present = engine().prefs().getInt(keys::bubbles_are_present, 0);
 }
 
-const std::string& ZelBubbleHelper::ownTargetName() {
+GameObject* ZelBubbleHelper::findOwnTarget() {
+    Scene& scene = engine().scene();
+    // A rename changes the scene's structure too, so a known miss needs no name check.
+    if (scene.stillMisses(targetLookup_)) return nullptr;
     const std::string& name = gameObject().name();
     if (name != targetNameFor_) {
         targetNameFor_ = name;
-        targetName_ = targetNameOf(name);
+        targetLookup_.setName(targetNameOf(name));
     }
-    return targetName_;
+    return scene.find(targetLookup_);
 }
 
 void ZelBubbleHelper::fixedUpdate() {
@@ -48,7 +51,7 @@ void ZelBubbleHelper::fixedUpdate() {
     if (gameObject().destroyed()) return;
     GameObject* target = TargetToFloat.get();
     if (!target) {
-        TargetToFloat = engine().scene().find(ownTargetName());
+        TargetToFloat = findOwnTarget();
         return;
     }
     Transform& t = gameObject().transform();
@@ -195,7 +198,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     // The target it holds, when it holds one: a target it reached in this very step is doomed
     // but still carries the name, and the lookup would find it instead of the new one.
     GameObject* held = TargetToFloat.get();
-    TargetToFloat = held && !held->destroyed() ? held : e.scene().find(ownTargetName());
+    TargetToFloat = held && !held->destroyed() ? held : findOwnTarget();
     e.destroy(gameObject());
     if (GameObject* target = TargetToFloat.get()) e.destroy(*target);
     if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();

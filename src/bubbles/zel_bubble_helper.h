@@ -36,8 +36,9 @@ public:
     void make_figure(const std::string& name_figure);
 
 private:
-    // The target's name is worked out once per name, not in every physics step.
-    const std::string& ownTargetName();
+    // The target found by name; its name is worked out once per bubble name, and a repeated
+    // miss costs nothing until the scene changes.
+    GameObject* findOwnTarget();
     GameObject* spawn(const std::string& templ, Vec3 at);
     // Hangs a new bubble under the field centre and gives it its size.
     void adopt(GameObject& bubble, float scale);
@@ -50,7 +51,8 @@ private:
     void clearWave();
     void markHundredthPop();
 
-    std::string targetName_, targetNameFor_;
+    std::string targetNameFor_;
+    RepeatedLookup targetLookup_;
 };
 
 }  // namespace pd

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -187,6 +187,55 @@ TEST_F(EngineTest, FindSkipsInactiveObjectsAndTheirChildren) {
     child.setName("renamed");
     EXPECT_EQ(engine->scene().find("renamed"), &child);
     EXPECT_EQ(engine->scene().find("child"), nullptr);
+}
+
+// A remembered miss must turn into a hit by every way an object can come to hold the name.
+TEST_F(EngineTest, RepeatedLookupMissesUntilAnObjectComesToHoldTheName) {
+    Scene& scene = engine->scene();
+    struct Case {
+        const char* how;
+        std::function<GameObject&(Scene&)> hidden;  // holds the name, or will, but is not found yet
+        std::function<void(GameObject&)> reveal;
+    };
+    const Case cases[] = {
+        {"renamed", [](Scene& s) -> GameObject& { return s.create("other"); },
+         [](GameObject& o) { o.setName("wanted"); }},
+        {"activated", [](Scene& s) -> GameObject& {
+             GameObject& o = s.create("wanted");
+             o.setActive(false);
+             return o;
+         },
+         [](GameObject& o) { o.setActive(true); }},
+        {"parent activated", [](Scene& s) -> GameObject& {
+             GameObject& parent = s.create("parent");
+             parent.setActive(false);
+             return s.create("wanted", &parent);
+         },
+         [](GameObject& o) { o.parent()->setActive(true); }},
+        {"moved out of an inactive parent", [](Scene& s) -> GameObject& {
+             GameObject& parent = s.create("parent");
+             parent.setActive(false);
+             return s.create("wanted", &parent);
+         },
+         [](GameObject& o) { o.transform().setParent(nullptr, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        RepeatedLookup lookup;
+        lookup.setName("wanted");
+        GameObject& o = c.hidden(scene);
+        EXPECT_EQ(scene.find(lookup), nullptr);
+        EXPECT_TRUE(scene.stillMisses(lookup));
+        c.reveal(o);
+        EXPECT_EQ(scene.find(lookup), &o);
+        EXPECT_EQ(scene.find(lookup), &o);
+        scene.clear([](GameObject&) {});
+    }
+    RepeatedLookup later;
+    later.setName("made later");
+    EXPECT_EQ(scene.find(later), nullptr);
+    GameObject& made = scene.create("made later");
+    EXPECT_EQ(scene.find(later), &made);
 }
 
 TEST_F(EngineTest, PressGoesToNearestHandlerAndPassesThroughObjectsWithout) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "desktop/frame_pacer.h"
 #include "headless/driver.h"
 #include "render/render_fixture.h"
 
@@ -111,3 +112,15 @@ TEST(WindowApp, AClickOnTheInterstitialOpensItsLink) {
 
 }  // namespace
 }  // namespace pd::testing
+
+TEST(FramePacer, FramesComeAtTheDisplayRateOrHalfOfItAndALateOneDoesNotHurryTheNext) {
+    pd::desktop::FramePacer pacer(50);  // 20 ms a frame
+    EXPECT_DOUBLE_EQ(pacer.next(1.000, true), 1.000);  // the first frame is due at once
+    EXPECT_DOUBLE_EQ(pacer.next(1.000, true), 1.020);
+    EXPECT_DOUBLE_EQ(pacer.next(1.020, false), 1.060);  // only the water moves: half the rate
+    EXPECT_DOUBLE_EQ(pacer.next(1.200, true), 1.200);   // late: due now, not five frames at once
+    EXPECT_DOUBLE_EQ(pacer.next(1.200, true), 1.220);
+    pd::desktop::FramePacer unknownRate(0);
+    unknownRate.next(1, true);
+    EXPECT_DOUBLE_EQ(unknownRate.next(1, true), 1 + 1.0 / 60);
+}

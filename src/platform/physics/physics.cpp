@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/engine/engine.h"
 #include "platform/physics/shape.h"
 
 namespace pd {
@@ -13,6 +14,7 @@ using physics::Contact;
 using physics::kNoHit;
 using physics::MeshCache;
 using physics::Shape;
+using physics::ShapeInputs;
 
 namespace {
 // A gap this small still counts as touching, so a resting body keeps its support.
@@ -62,10 +64,14 @@ struct PhysicsWorld::Impl {
         uint64_t order = 0;            // registration order, which orders the events
         // Refreshed at each step.
         bool live = false;
-        RigidBody* body = nullptr;
         int sim = -1;  // its body's index among this step's moving bodies
+        Aabb reach;    // bounds for the broad phase, grown by a moving body's travel
+        // Kept until the scene's structure or the set of bodies changes.
+        uint64_t seenStructure = 0, seenBodies = 0;
+        RigidBody* body = nullptr;
+        // Kept until what the shape is made from changes: a still collider costs no rebuild.
+        ShapeInputs seenInputs;
         Shape shape;
-        Aabb reach;  // bounds for the broad phase, grown by a moving body's travel
         MeshCache mesh;
     };
     // A sphere or capsule of a moving body, in the body's frame at the start of the step.
@@ -100,6 +106,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> sweepOrder;  // by the low x of `reach`, kept from step to step
     std::vector<Key> overlapping;    // sorted
     uint64_t nextOrder = 0;
+    uint64_t bodiesVersion = 1;
     bool removedSome = false;
     // Scratch kept between steps so a step allocates nothing once warm.
     std::vector<Sim> sims;
@@ -111,6 +118,8 @@ struct PhysicsWorld::Impl {
     void compact();
     void startSims(float dt);
     void refresh(float dt);
+    void refreshBody(Entry& e);
+    static const Shape& currentShape(Entry& e);
     void track(Sim& s, Entry& e, float dt);
     void sweep();
     void consider(Entry* x, Entry* y);
@@ -162,16 +171,33 @@ void PhysicsWorld::Impl::startSims(float dt) {
     }
 }
 
+// The body the collider moves with: a walk of the hierarchy, redone only after the scene's
+// structure or the set of bodies changed.
+void PhysicsWorld::Impl::refreshBody(Entry& e) {
+    const GameObject& o = e.collider->gameObject();
+    uint64_t structure = o.engine().scene().structureVersion();
+    if (e.seenStructure == structure && e.seenBodies == bodiesVersion) return;
+    e.seenStructure = structure;
+    e.seenBodies = bodiesVersion;
+    e.body = bodyOf(o);
+}
+
+const Shape& PhysicsWorld::Impl::currentShape(Entry& e) {
+    ShapeInputs now = physics::inputsOf(*e.collider);
+    if (!(now == e.seenInputs)) {
+        e.shape = physics::shapeOf(*e.collider, e.mesh);
+        e.seenInputs = now;
+    }
+    return e.shape;
+}
+
 void PhysicsWorld::Impl::refresh(float dt) {
     for (auto& owned : entries) {
         Entry& e = *owned;
         e.sim = -1;
-        e.live = e.collider->live();
+        e.live = e.collider->live() && currentShape(e).kind != Shape::Kind::None;
         if (!e.live) continue;
-        e.shape = physics::shapeOf(*e.collider, e.mesh);
-        e.live = e.shape.kind != Shape::Kind::None;
-        if (!e.live) continue;
-        e.body = bodyOf(e.collider->gameObject());
+        refreshBody(e);
         e.reach = e.shape.bounds;
         for (size_t i = 0; i < sims.size() && e.body; ++i)
             if (sims[i].body == e.body) {
@@ -262,10 +288,11 @@ void PhysicsWorld::Impl::simulate(Sim& s, float dt) {
         p = holdBack(s, from, p, q);
         resolve(s, p, q, from);
     }
+    // A body at rest is left untouched: its shapes stay as they are, and the picture still.
     Transform& t = b.gameObject().transform();
-    t.setPosition(p);
-    if (!b.freezeRotation) t.setRotation(q);
-    for (Entry* e : s.own) e->shape = physics::shapeOf(*e->collider, e->mesh);
+    if (!(p == s.position)) t.setPosition(p);
+    if (!b.freezeRotation && !(q == s.rotation)) t.setRotation(q);
+    for (Entry* e : s.own) currentShape(*e);
 }
 
 // Faster than the substeps can follow, a core could cross a thin shell between two contact
@@ -367,8 +394,8 @@ void PhysicsWorld::Impl::forEachHit(const Ray& ray, unsigned layerMask, F f) {
         Entry& e = *owned;
         Collider* c = e.collider;
         if (!c || !c->live() || !(layerMask & layerBit(c->gameObject().layer()))) continue;
-        // Read afresh: objects may have moved since the last step (or no step ran, when paused).
-        float t = physics::raycast(physics::shapeOf(*c, e.mesh), ray.origin, d, kNoHit);
+        // Objects may have moved since the last step (or no step ran, when paused).
+        float t = physics::raycast(currentShape(e), ray.origin, d, kNoHit);
         if (t != kNoHit) f(RayHit{c, &c->gameObject(), ray.origin + d * t, t});
     }
 }
@@ -400,10 +427,12 @@ void PhysicsWorld::add(RigidBody& b) {
     if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) != impl_->bodies.end()) return;
     impl_->bodies.push_back(&b);
     impl_->bodyByObject.emplace(&b.gameObject(), &b);
+    ++impl_->bodiesVersion;
 }
 
 void PhysicsWorld::remove(RigidBody& b) {
     std::erase(impl_->bodies, &b);
+    ++impl_->bodiesVersion;
     auto it = impl_->bodyByObject.find(&b.gameObject());
     if (it != impl_->bodyByObject.end() && it->second == &b) impl_->bodyByObject.erase(it);
 }

@@ -14,6 +14,8 @@ Layer layerFromName(const std::string& name, bool* ok) {
 
 void Transform::markDirty() {
     dirty_ = true;
+    ++version_;
+    ++owner_.versions_.motion;
     for (GameObject* c : owner_.children_) c->transform_.markDirty();
 }
 
@@ -88,6 +90,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    owner_.engine_.scene().structureChanged();
     GameObject* old = owner_.parent_;
     if (old) std::erase(old->children_, &owner_);
     owner_.parent_ = parent ? &parent->owner_ : nullptr;
@@ -102,7 +105,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), versions_(engine.scene().versions()), name_(std::move(name)),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -112,15 +116,18 @@ void GameObject::setName(std::string n) {
     engine_.scene().renamed(*this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::workOutActive() const {
+    activeSeenAt_ = versions_.structure;
+    activeInHierarchy_ = true;
     for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+        if (!o->active_) activeInHierarchy_ = false;
+    return activeInHierarchy_;
 }
 
 void GameObject::setActive(bool a) {
     if (active_ == a) return;
     active_ = a;
+    engine_.scene().structureChanged();
     if (!a) engine_.onDeactivated(*this);
 }
 

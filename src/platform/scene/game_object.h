@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a name, an active flag, tag, layer, parent and transform, and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -11,6 +12,12 @@ namespace pd {
 
 class Engine;
 class GameObject;
+
+// Counters the scene keeps for what is worked out once and kept: see Scene.
+struct SceneVersions {
+    uint64_t structure = 1;
+    uint64_t motion = 1;
+};
 
 namespace tags {
 inline constexpr const char* kUntagged = "Untagged";
@@ -62,6 +69,9 @@ public:
     void rotateLocal(Vec3 axis, float degrees);
 
     Transform* parent() const;
+    // Changes whenever this transform or one above it changes: what a cached world shape
+    // depends on.
+    uint64_t version() const { return version_; }
     void setParent(Transform* parent, bool keepWorld);
 
 private:
@@ -72,6 +82,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{};
     mutable bool dirty_ = true;
+    uint64_t version_ = 1;
 };
 
 class GameObject {
@@ -89,7 +100,11 @@ public:
     void setLayer(Layer l) { layer_ = l; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        // Asked for every behaviour and collider in every step: the parents are walked only
+        // after the scene's structure changed.
+        return activeSeenAt_ == versions_.structure ? activeInHierarchy_ : workOutActive();
+    }
     void setActive(bool a);
     bool destroyed() const { return destroyed_; }
     uint64_t id() const { return id_; }
@@ -129,12 +144,16 @@ public:
 private:
     friend class Transform;
     friend class Scene;
+    bool workOutActive() const;
     Engine& engine_;
+    SceneVersions& versions_;  // the scene's
     std::string name_;
     std::string tag_ = tags::kUntagged;
     Layer layer_ = Layer::Default;
     bool active_ = true;
     bool destroyed_ = false;
+    mutable bool activeInHierarchy_ = true;
+    mutable uint64_t activeSeenAt_ = 0;  // the scene's structure version it was worked out at
     uint64_t id_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;

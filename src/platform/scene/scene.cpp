@@ -7,6 +7,7 @@ namespace pd {
 Scene::~Scene() = default;
 
 GameObject& Scene::create(const std::string& name, GameObject* parent) {
+    structureChanged();
     auto o = std::make_shared<GameObject>(engine_, name);
     o->id_ = nextId_++;
     index_[o.get()] = objects_.size();
@@ -22,6 +23,13 @@ GameObject* Scene::find(const std::string& name) const {
     for (GameObject* o : it->second)
         if (o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+GameObject* Scene::find(RepeatedLookup& lookup) const {
+    if (stillMisses(lookup)) return nullptr;
+    GameObject* o = find(lookup.name_);
+    lookup.missedAt_ = o ? 0 : versions_.structure;
+    return o;
 }
 
 std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
@@ -48,6 +56,7 @@ void Scene::destroy(GameObject& o) {
 
 void Scene::flushDestroys(const std::function<void(GameObject&)>& gone) {
     if (pendingDestroy_.empty()) return;
+    structureChanged();
     auto doomed = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (GameObject* o : doomed) {
@@ -73,6 +82,7 @@ std::shared_ptr<GameObject> Scene::shared(const GameObject& o) const {
 }
 
 void Scene::renamed(GameObject& o, const std::string& oldName) {
+    structureChanged();
     auto it = byName_.find(oldName);
     if (it != byName_.end()) {
         std::erase(it->second, &o);

@@ -11,6 +11,23 @@ namespace pd {
 
 class Engine;
 
+// A name that is looked up again and again (a bubble looking for its target every step). The
+// scene remembers that it missed until an object could have come to answer it, so a repeated
+// miss costs no hashing.
+class RepeatedLookup {
+public:
+    const std::string& name() const { return name_; }
+    void setName(std::string name) {
+        name_ = std::move(name);
+        missedAt_ = 0;
+    }
+
+private:
+    friend class Scene;
+    std::string name_;
+    uint64_t missedAt_ = 0;  // the scene's structure version of the last miss; 0 for none
+};
+
 class Scene {
 public:
     explicit Scene(Engine& engine) : engine_(engine) {}
@@ -27,6 +44,21 @@ public:
         GameObject* o = find(name);
         return o ? o->get<T>() : nullptr;
     }
+    // As find(name), remembering a miss.
+    GameObject* find(RepeatedLookup& lookup) const;
+    // True while nothing happened that could make the lookup's last miss a hit.
+    bool stillMisses(const RepeatedLookup& lookup) const { return lookup.missedAt_ == versions_.structure; }
+    // Changes whenever an object is made, renamed, activated, deactivated, moved to another
+    // parent or removed: what a name lookup or a cached hierarchy walk depends on.
+    uint64_t structureVersion() const { return versions_.structure; }
+    void structureChanged() {
+        ++versions_.structure;
+        ++versions_.motion;
+    }
+    // Changes with the structure and whenever any transform changes: a picture with the same
+    // motion version shows nothing new but what the shaders animate by themselves.
+    uint64_t motionVersion() const { return versions_.motion; }
+    SceneVersions& versions() { return versions_; }
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
     // In creation order; inactive objects only when asked for.
     std::vector<GameObject*> all(bool includeInactive = false) const;
@@ -49,6 +81,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> pendingDestroy_;
     uint64_t nextId_ = 1;
+    SceneVersions versions_;
 };
 
 }  // namespace pd

@@ -257,6 +257,40 @@ TEST_F(PhysicsTest, TriggerEntersOncePerOverlapAndAgainAfterSeparating) {
     EXPECT_EQ(step(), (Names{{"bubble", "buratos"}}));
 }
 
+// Shapes are kept between steps while nothing they are made of changes: every change must
+// still be seen, on the collider itself or on an object above it.
+TEST_F(PhysicsTest, AStillColliderIsSeenAnewOnceItOrItsParentChanges) {
+    GameObject& holder = object("holder", {10, 0, 0});
+    SphereCollider& bubble = sphere("bubble", {0, 0, 0}, 0.2f, true);
+    Transform& t = bubble.gameObject().transform();
+    t.setParent(&holder.transform(), false);
+    fly("buratos", {0, 0, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool begins;
+    };
+    const Case cases[] = {
+        {"far away", [] {}, false},
+        {"parent moved onto the body", [&] { holder.transform().setPosition({0, 0, 0}); }, true},
+        {"own place moved away", [&] { t.setLocalPosition({5, 0, 0}); }, false},
+        {"radius grown to reach", [&] { bubble.radius = 5; }, true},
+        {"radius shrunk", [&] { bubble.radius = 0.2f; }, false},
+        {"parent scaled down to reach", [&] { holder.transform().setLocalScale({0.1f, 0.1f, 0.1f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        Names expected = c.begins ? Names{{"bubble", "buratos"}} : Names{};
+        EXPECT_EQ(step(), expected);
+    }
+    // A ray cast between steps sees the collider where it is now.
+    holder.transform().setPosition({30, 0, 0});
+    auto hit = world().raycast({{30.5f, 20, 0}, {0, -1, 0}}, kDefaultRaycastMask);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &bubble.gameObject());
+}
+
 TEST_F(PhysicsTest, SwitchingAColliderOnWhileOverlappingBeginsAnOverlap) {
     GameObject& parent = object("SpherePound", {});
     GameObject& bubbleObject = object("bubble", {}, &parent);
