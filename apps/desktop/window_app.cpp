@@ -135,12 +135,11 @@ public:
             glfwPollEvents();
             double now = glfwGetTime();
             followWindowSize();
-            uint64_t motion = shown_.engine().scene().motionVersion();
             shown_.advance(now - last);
             last = now;
             if (!capture.empty()) return captureTo(capture);
             present();
-            waitUntil(pacer_.next(now, shown_.engine().scene().motionVersion() != motion));
+            waitUntil(pacer_.next(now, !renderer_.lastFrame().sameAsLast));
         }
         return 0;
     }

@@ -4,49 +4,13 @@
 
 #include <cstdio>
 
-#include "bubbles/zel_bubble_helper.h"
-#include "headless/driver.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/offscreen.h"
-#include "state/keys.h"
+#include "render/big_wave.h"
 
 namespace {
 
-constexpr int kWidth = 390, kHeight = 844;
-
-pd::render::OffscreenContext* context() {
-    static std::unique_ptr<pd::render::OffscreenContext> c = [] {
-        std::string error;
-        auto made = pd::render::OffscreenContext::create(error);
-        if (!made) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
-        return made;
-    }();
-    return c.get();
-}
-
-// A game in play whose current wave has `size` bubbles, spawned as the game spawns a wave.
-struct BigWave {
-    pd::GameDriver game{{}};
-    int bubbles = 0;
-
-    explicit BigWave(int size) {
-        game.wait(3);
-        game.press("btStart");
-        game.wait(1);
-        game.press("btPanel");
-        game.wait(0.5);
-        pd::ZelBubbleHelper* spawner = nullptr;
-        for (pd::GameObject* o : game.engine().scene().all())
-            if (auto* b = o->get<pd::ZelBubbleHelper>()) spawner = b;
-        if (!spawner) return;
-        game.prefs().setInt(pd::keys::bubbles_are_present, size);
-        spawner->addBubble(size);
-        game.frames(2);
-        for (pd::GameObject* o : game.engine().scene().all())
-            if (o->name().find("(Bubs)") != std::string::npos && o->get<pd::Renderer>()) ++bubbles;
-    }
-};
+using namespace pd::bench;
 
 void report(benchmark::State& state, const pd::render::GlRenderer& r, const BigWave& w) {
     state.counters["bubbles"] = w.bubbles;

@@ -164,3 +164,38 @@ TEST_F(GameRender, AtNightTheBubblesGlowAndTheFlysLightsShine) {
 
 }  // namespace
 }  // namespace pd::testing
+
+namespace pd::testing {
+namespace {
+
+// The window draws a picture that shows nothing new but the water at half its rate: the settled
+// begin screen (its help screen's swinging label is far off screen) and a paused game. A game in
+// play changes with every physics step.
+TEST_F(GameRender, OnlyAPictureWhereNothingButTheWaterMovesCountsAsStill) {
+    boot(kScreens[0]);
+    // Of `frames` frames after one drawn now.
+    auto stillFrames = [&](int frames) {
+        draw();
+        int still = 0;
+        for (int i = 0; i < frames; ++i) {
+            game->frames(1);
+            draw();
+            still += renderer->lastFrame().sameAsLast;
+        }
+        return still;
+    };
+    EXPECT_EQ(stillFrames(20), 20) << "begin screen";
+    startGame();
+    EXPECT_LE(stillFrames(30), 30 / 6) << "a game in play";  // frames with no physics step in them
+    game->press("btPause");
+    game->wait(3);
+    EXPECT_EQ(stillFrames(20), 20) << "paused game";
+    draw();
+    game->screen(kScreens[1].w, kScreens[1].h);
+    game->frames(1);
+    draw();
+    EXPECT_FALSE(renderer->lastFrame().sameAsLast) << "the phone turned";
+}
+
+}  // namespace
+}  // namespace pd::testing

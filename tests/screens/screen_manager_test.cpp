@@ -208,28 +208,3 @@ TEST_F(ScreenManagerTest, SoundTurnedOffBeforeTheTitleSoundKeepsItSilent) {
 
 }  // namespace
 }  // namespace pd::testing
-
-namespace pd::testing {
-namespace {
-
-// The window draws a paused game at half its rate: nothing but the water moves on it. A game in
-// play moves in every frame with a physics step in it.
-TEST_F(ScreensTest, APausedGameHoldsStillAndAGameInPlayMoves) {
-    auto framesThatMoved = [&](int frames) {
-        int moved = 0;
-        for (int i = 0; i < frames; ++i) {
-            uint64_t before = game->engine().scene().motionVersion();
-            game->frames(1);
-            moved += game->engine().scene().motionVersion() != before;
-        }
-        return moved;
-    };
-    toRun();
-    EXPECT_GE(framesThatMoved(60), 50);
-    game->press("btPause");
-    game->wait(3);
-    EXPECT_EQ(framesThatMoved(60), 0);
-}
-
-}  // namespace
-}  // namespace pd::testing

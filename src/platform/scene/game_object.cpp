@@ -15,7 +15,6 @@ Layer layerFromName(const std::string& name, bool* ok) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
-    ++owner_.versions_.motion;
     for (GameObject* c : owner_.children_) c->transform_.markDirty();
 }
 

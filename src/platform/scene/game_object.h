@@ -16,7 +16,6 @@ class GameObject;
 // Counters the scene keeps for what is worked out once and kept: see Scene.
 struct SceneVersions {
     uint64_t structure = 1;
-    uint64_t motion = 1;
 };
 
 namespace tags {

@@ -51,13 +51,7 @@ public:
     // Changes whenever an object is made, renamed, activated, deactivated, moved to another
     // parent or removed: what a name lookup or a cached hierarchy walk depends on.
     uint64_t structureVersion() const { return versions_.structure; }
-    void structureChanged() {
-        ++versions_.structure;
-        ++versions_.motion;
-    }
-    // Changes with the structure and whenever any transform changes: a picture with the same
-    // motion version shows nothing new but what the shaders animate by themselves.
-    uint64_t motionVersion() const { return versions_.motion; }
+    void structureChanged() { ++versions_.structure; }
     SceneVersions& versions() { return versions_; }
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
     // In creation order; inactive objects only when asked for.

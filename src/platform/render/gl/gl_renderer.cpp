@@ -37,17 +37,62 @@ struct Blended {
     size_t index;
 };
 
-// The largest on-screen diameter, in pixels, of a batch's instances of a sphere.
-float largestOnScreen(const Batch& b, const GpuMesh& gpu, const SceneView& v) {
-    float most = 0;
-    for (const Instance& in : b.instances) {
-        const auto& m = in.model.m;
-        float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
-                                          m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
-        most = std::max(most, 2 * gpu.radius * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f));
-    }
-    return most;
+// Segments around a sphere for an instance that is `pixels` across on screen: a wave of hundreds
+// is mostly tiny bubbles, and they need few triangles.
+int sphereSegments(float pixels) { return pixels < 12 ? 8 : pixels < 48 ? 16 : 0; }
+
+// The on-screen diameter, in pixels, of an instance of a sphere.
+float onScreen(const Instance& in, const GpuMesh& gpu, const SceneView& v) {
+    const auto& m = in.model.m;
+    float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                      m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+    return 2 * gpu.radius * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
+
+// A fingerprint of what a frame shows, leaving out the water's own motion and texts far off
+// screen (a screen's label swinging where no one sees it).
+class PictureSignature {
+public:
+    explicit PictureSignature(const SceneView& v) : viewProj_(v.viewProj) {
+        add(v.viewProj.m.data(), sizeof(float) * 16);
+        add(&v.background, sizeof v.background);
+        add(&v.sunDirection, sizeof(Vec3));
+        add(&v.sunColor, sizeof(Vec3));
+        for (const PointLightView& l : v.points) add(&l, sizeof l);
+        for (const Batch& b : v.batches) {
+            add(&b.mesh, sizeof b.mesh);
+            add(&b.material, sizeof b.material);
+            for (const Color* c : {&b.material->color, &b.material->emission, &b.material->rim}) add(c, sizeof *c);
+            for (const Instance& in : b.instances) add(in.model.m.data(), sizeof(float) * 16);
+        }
+        for (const TextItem& t : v.texts) {
+            if (farOffScreen(t.placement)) continue;
+            add(t.text->data(), t.text->size());
+            add(t.placement.m.data(), sizeof(float) * 16);
+            add(&t.color, sizeof t.color);
+        }
+        for (const Halo& h : v.halos) add(&h, sizeof h);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    // FNV-1a: order-sensitive and quick enough for a few kilobytes a frame.
+    void add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+    }
+    // No label is as wide as two screens: one whose origin lies that far out is not seen.
+    bool farOffScreen(const Mat4& placement) const {
+        Vec3 at{placement.m[12], placement.m[13], placement.m[14]};
+        const auto& m = viewProj_.m;
+        float x = m[0] * at.x + m[4] * at.y + m[8] * at.z + m[12];
+        float y = m[1] * at.x + m[5] * at.y + m[9] * at.z + m[13];
+        float w = m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15];
+        return w <= 0 || std::fabs(x) > 3 * w || std::fabs(y) > 3 * w;
+    }
+    const Mat4& viewProj_;
+    uint64_t hash_ = 14695981039346656037ull;
+};
 
 }  // namespace
 
@@ -72,7 +117,9 @@ struct GlRenderer::Impl {
     void drawOverlay(Engine& engine, const std::string& root, int width, int height);
     void uploadInstances(std::vector<Batch>& batches);
     void drawBatch(const Batch& b, const SceneView& v);
-    void drawInstances(const Batch& b, const GpuMesh& gpu, const SceneView& v);
+    void drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first);
+    // `count` instances from the `first` in the instance buffer.
+    void drawInstances(const GpuMesh& gpu, size_t first, size_t count);
     void useProgram(ShaderKind k, const SceneView& v);
     void materialUniforms(const Program& p, const Material& m, bool opaque);
     std::vector<Blended> blendOrder(const SceneView& v) const;
@@ -94,6 +141,8 @@ struct GlRenderer::Impl {
     PopBursts bursts{config.reducedMotion};
     LabelFades fades;
     float time = 0;
+    uint64_t lastSignature = 0;
+    int lastWidth = 0, lastHeight = 0;
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
@@ -115,6 +164,12 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     primed.fill(false);
     bursts.update(v, now);
     fades.update(v, now);
+        // After the bursts and fades, which change what is shown by time alone.
+    uint64_t signature = PictureSignature(v).value();
+    stats.sameAsLast = signature == lastSignature && width == lastWidth && height == lastHeight;
+    lastSignature = signature;
+    lastWidth = width;
+    lastHeight = height;
     glViewport(0, 0, width, height);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);
@@ -232,33 +287,49 @@ void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, boo
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     useProgram(b.kind, v);
     materialUniforms(shaders.get(b.kind), *b.material, !b.transparent);
-    const GpuMesh* gpu = &meshes.get(*b.mesh);
-    // Films show only their near side: the far one need not be drawn, and small bubbles need
-    // few triangles (a wave of hundreds is mostly tiny ones).
+    const GpuMesh& gpu = meshes.get(*b.mesh);
+    // Films show only their near side: the far one need not be drawn.
     bool film = alwaysTransparent(b.kind);
-    if (film && gpu->sphere) {
-        float pixels = largestOnScreen(b, *gpu, v);
-        if (pixels < 48) gpu = &meshes.coarser(*gpu, pixels < 12 ? 8 : 16);
-    }
-    if (film) {
+    if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(gpu->frontFace);
+        glFrontFace(gpu.frontFace);
     }
-    drawInstances(b, *gpu, v);
+    size_t first = firstInstance[size_t(&b - v.batches.data())];
+    if (film && gpu.sphere)
+        drawSpheres(b, gpu, v, first);
+    else
+        drawInstances(gpu, first, b.instances.size());
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::drawInstances(const Batch& b, const GpuMesh& gpu, const SceneView& v) {
+// Each sphere with the detail its own size on screen needs. Runs of instances of one detail go
+// in one draw, in the batch's order, so blended films still go far to near.
+void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
+    size_t runStart = 0;
+    int runSegments = 0;
+    for (size_t i = 0; i < b.instances.size(); ++i) {
+        int segments = sphereSegments(onScreen(b.instances[i], gpu, v));
+        if (i > runStart && segments != runSegments) {
+            drawInstances(meshes.coarser(gpu, runSegments), first + runStart, i - runStart);
+            runStart = i;
+        }
+        runSegments = segments;
+    }
+    if (runStart < b.instances.size())
+        drawInstances(meshes.coarser(gpu, runSegments), first + runStart, b.instances.size() - runStart);
+}
+
+void GlRenderer::Impl::drawInstances(const GpuMesh& gpu, size_t first, size_t count) {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t base = firstInstance[&b - v.batches.data()] * 16 * sizeof(float);
+    size_t base = first * 16 * sizeof(float);
     for (GLuint col = 0; col < 4; ++col)
         glVertexAttribPointer(attrib::kModel + col, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
                               reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats.drawCalls;
-    stats.meshInstances += int(b.instances.size());
+    stats.meshInstances += int(count);
 }
 
 std::vector<Blended> GlRenderer::Impl::blendOrder(const SceneView& v) const {

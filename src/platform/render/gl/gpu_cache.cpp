@@ -44,7 +44,7 @@ MeshCache::~MeshCache() {
 }
 
 const GpuMesh& MeshCache::coarser(const GpuMesh& gpu, int segments) {
-    if (!gpu.sphere || segments * (segments / 2) * 6 >= gpu.indexCount) return gpu;
+    if (!gpu.sphere || segments <= 0 || segments * (segments / 2) * 6 >= gpu.indexCount) return gpu;
     auto key = std::make_pair(gpu.radius, segments);
     auto found = spheres_.find(key);
     if (found != spheres_.end()) return found->second;

@@ -28,7 +28,7 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
     const GpuMesh& get(const Mesh& mesh);
     // A sphere like `gpu` with `segments` around it, for when it is small on screen; `gpu` itself
-    // when it is not a sphere or is no finer.
+    // when it is not a sphere, is no finer, or `segments` is 0.
     const GpuMesh& coarser(const GpuMesh& gpu, int segments);
     // Frees the meshes not drawn in the last `frames` frames (those of an engine that is gone).
     void endFrame(uint64_t frames = 600);

@@ -1,0 +1,50 @@
+#pragma once
+// What the render benchmarks and their floor draw: the real game in play with a big wave, on an
+// offscreen GL context.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bubbles/zel_bubble_helper.h"
+#include "headless/driver.h"
+#include "platform/render/gl/offscreen.h"
+#include "state/keys.h"
+
+namespace pd::bench {
+
+constexpr int kWidth = 390, kHeight = 844;
+
+inline render::OffscreenContext* context() {
+    static std::unique_ptr<render::OffscreenContext> c = [] {
+        std::string error;
+        auto made = render::OffscreenContext::create(error);
+        if (!made) std::fprintf(stderr, "no offscreen GL: %s\n", error.c_str());
+        return made;
+    }();
+    return c.get();
+}
+
+// A game in play whose current wave has `size` bubbles, spawned as the game spawns a wave.
+struct BigWave {
+    GameDriver game{{}};
+    int bubbles = 0;
+
+    explicit BigWave(int size) {
+        game.wait(3);
+        game.press("btStart");
+        game.wait(1);
+        game.press("btPanel");
+        game.wait(0.5);
+        ZelBubbleHelper* spawner = nullptr;
+        for (GameObject* o : game.engine().scene().all())
+            if (auto* b = o->get<ZelBubbleHelper>()) spawner = b;
+        if (!spawner) return;
+        game.prefs().setInt(keys::bubbles_are_present, size);
+        spawner->addBubble(size);
+        game.frames(2);
+        for (GameObject* o : game.engine().scene().all())
+            if (o->name().find("(Bubs)") != std::string::npos && o->get<Renderer>()) ++bubbles;
+    }
+};
+
+}  // namespace pd::bench
