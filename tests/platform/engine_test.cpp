@@ -66,6 +66,39 @@ TEST_F(EngineTest, FrameRunsStartPhysicsPressUpdateRoutineInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"physics", "press", "update", "routine-end"}));
 }
 
+// Names itself in the shared log when it starts.
+class Starter : public Behaviour {
+public:
+    Starter(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void start() override { log_.push_back(name_); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+TEST_F(EngineTest, StartsComeInOrderOnceEachAndWaitForTheirObjectToBeActive) {
+    Scene& scene = engine->scene();
+    auto starter = [&](const std::string& name) -> GameObject& {
+        GameObject& o = scene.create(name);
+        o.addComponent<Starter>(log, name);
+        return o;
+    };
+    starter("a");
+    GameObject& sleeper = starter("sleeper");
+    sleeper.setActive(false);
+    GameObject& doomed = starter("doomed");
+    starter("b");
+    engine->destroy(doomed);
+    engine->frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "doomed", "b"}));  // destroyed at the end of the frame
+    starter("c");
+    sleeper.setActive(true);
+    engine->frame(0.02);
+    engine->frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "doomed", "b", "sleeper", "c"}));
+}
+
 TEST_F(EngineTest, TimeScaleZeroFreezesStepsWaitsAndInvokesButNotUpdatesOrPresses) {
     camera();
     Recorder& r = recorder();

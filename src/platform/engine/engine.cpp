@@ -153,27 +153,29 @@ void Engine::startRecording(Replay header) {
 }
 
 template <class F>
-void Engine::forEachLiveBehaviour(F f) {
+void Engine::forEachLiveBehaviour(bool Behaviour::*hasHook, F f) {
     // Behaviours made during this pass wait for the next one (after their start hook).
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->activeAndEnabled()) f(*b);
+        if (b->*hasHook && b->started_ && b->activeAndEnabled()) f(*b);
     }
 }
 
 void Engine::runStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->activeAndEnabled()) continue;
+    // In the order the behaviours came; those on inactive objects wait for their activation.
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
+        if (!b->activeAndEnabled()) continue;
         b->started_ = true;
         b->start();
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 void Engine::physicsStep() {
     runStarts();
-    forEachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); });
+    forEachLiveBehaviour(&Behaviour::hasFixedUpdate_, [](Behaviour& b) { b.fixedUpdate(); });
     auto pairs = physics_.step(static_cast<float>(config_.fixedDeltaTime));
     for (const TriggerPair& p : pairs) {
         auto deliver = [](Collider& self, Collider& other) {
@@ -222,7 +224,7 @@ void Engine::deliverPresses() {
 }
 
 void Engine::runUpdates() {
-    forEachLiveBehaviour([](Behaviour& b) { b.update(); });
+    forEachLiveBehaviour(&Behaviour::hasUpdate_, [](Behaviour& b) { b.update(); });
 }
 
 void Engine::animate(double dt) {
@@ -239,11 +241,15 @@ void Engine::flushDestroys() {
         release(o);
     });
     std::erase_if(behaviours_, [&](Behaviour* b) { return gone.count(b) != 0; });
+    std::erase_if(unstarted_, [&](Behaviour* b) { return gone.count(b) != 0; });
     std::erase_if(animators_, [&](Animator* a) { return gone.count(a) != 0; });
 }
 
 void Engine::onComponentAdded(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+        unstarted_.push_back(b);
+    }
     if (auto* a = dynamic_cast<Animator*>(&c)) animators_.push_back(a);
     if (auto* col = dynamic_cast<Collider*>(&c)) physics_.add(*col);
     if (auto* rb = dynamic_cast<RigidBody*>(&c)) physics_.add(*rb);

@@ -191,7 +191,7 @@ private:
     void placeCanvas();
     void loadLinks();
     template <class F>
-    void forEachLiveBehaviour(F f);
+    void forEachLiveBehaviour(bool Behaviour::*hasHook, F f);
 
     EngineConfig config_;
     Scene scene_;
@@ -204,6 +204,7 @@ private:
     std::shared_ptr<AudioDevice> audio_;
     ComponentRegistry components_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> unstarted_;  // in the order they came
     std::vector<Animator*> animators_;
     struct QueuedPress {
         PressEvent event;

@@ -19,8 +19,10 @@ struct PressEvent {
 class Behaviour : public Component {
 public:
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    // A behaviour without its own physics-step or every-frame hook says so the first time the
+    // engine calls it, and is not called for it again: waves hold hundreds of such behaviours.
+    virtual void fixedUpdate() { hasFixedUpdate_ = false; }
+    virtual void update() { hasUpdate_ = false; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     // When its object is destroyed, or the scene ends.
     virtual void onDestroy() {}
@@ -42,6 +44,7 @@ protected:
 private:
     friend class Engine;
     bool started_ = false;
+    bool hasFixedUpdate_ = true, hasUpdate_ = true;
 };
 
 }  // namespace pd
