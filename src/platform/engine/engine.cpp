@@ -153,12 +153,12 @@ void Engine::startRecording(Replay header) {
 }
 
 template <class F>
-void Engine::forEachLiveBehaviour(bool Behaviour::*hasHook, F f) {
+void Engine::forEachLiveBehaviour(F f, bool Behaviour::*hasHook) {
     // Behaviours made during this pass wait for the next one (after their start hook).
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->*hasHook && b->started_ && b->activeAndEnabled()) f(*b);
+        if ((!hasHook || b->*hasHook) && b->started_ && b->activeAndEnabled()) f(*b);
     }
 }
 
@@ -175,7 +175,7 @@ void Engine::runStarts() {
 
 void Engine::physicsStep() {
     runStarts();
-    forEachLiveBehaviour(&Behaviour::hasFixedUpdate_, [](Behaviour& b) { b.fixedUpdate(); });
+    forEachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); }, &Behaviour::hasFixedUpdate_);
     auto pairs = physics_.step(static_cast<float>(config_.fixedDeltaTime));
     for (const TriggerPair& p : pairs) {
         auto deliver = [](Collider& self, Collider& other) {
@@ -224,7 +224,7 @@ void Engine::deliverPresses() {
 }
 
 void Engine::runUpdates() {
-    forEachLiveBehaviour(&Behaviour::hasUpdate_, [](Behaviour& b) { b.update(); });
+    forEachLiveBehaviour([](Behaviour& b) { b.update(); }, &Behaviour::hasUpdate_);
 }
 
 void Engine::animate(double dt) {

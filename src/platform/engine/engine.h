@@ -190,8 +190,9 @@ private:
     void flushDestroys();
     void placeCanvas();
     void loadLinks();
+    // Every started behaviour that is live, skipping those known to lack the hook `hasHook` names.
     template <class F>
-    void forEachLiveBehaviour(bool Behaviour::*hasHook, F f);
+    void forEachLiveBehaviour(F f, bool Behaviour::*hasHook = nullptr);
 
     EngineConfig config_;
     Scene scene_;
