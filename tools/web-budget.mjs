@@ -1,21 +1,27 @@
 #!/usr/bin/env node
-// Measures the web build against its budgets, in Debian's Chromium on this machine:
-//   - the bytes a first visit transfers for the page, script, wasm and data (gzip), aim < 1 MB;
-//   - the time from navigation to the first frame of the begin screen, aim < 1.5 s;
-//   - the frame time with a wave of 120 bubbles in play.
+// Measures the web build in Debian's Chromium on this machine, each figure beside its floor (the
+// WebGL2 clear loop of bench/floors/, built by the same emscripten into build/web/floor):
+//   - the bytes a first visit transfers (gzip), budget 350 kB;
+//   - the time from navigation to the first frame, budget twice the floor's;
+//   - the real frame interval (requestAnimationFrame) with waves of 120 and 400 bubbles in play
+//     at 390x844 and 844x390, device pixel ratio 2;
+//   - the cores the whole browser (every Chromium process) uses on the idle begin screen.
 // Build first (cmake --preset web && cmake --build --preset web); needs tests/web's packages
 // (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check]   (--check: exit 1 when over)
-import { readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
   LANDSCAPE, PORTRAIT, find, launchBrowser, openGame, phone, siteDir, startSite, tapObject, waitForPref,
 } from '../tests/web/support.mjs';
+import { startServer } from './serve-web.mjs';
 
 const PAGE_FILES = ['index.html', 'style.css', 'loader.js', 'popdome.js', 'popdome.wasm', 'popdome.data'];
-const BUDGET = { bytes: 1000 * 1000, firstFrameMs: 1500 };
-const WAVE = 120;
+const FLOOR_FILES = ['index.html', 'floor.js', 'floor.wasm'];
+const floorDir = join(siteDir, '../floor');
+const BUDGET = { bytes: 350 * 1000, firstFrameOverFloor: 2 };
+const WAVES = [120, 400];
 
 const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf('--runs') + 1]) || 5;
@@ -30,10 +36,10 @@ function median(values) {
   return s[Math.floor(s.length / 2)];
 }
 
-function sizes() {
-  const rows = PAGE_FILES.map((f) => {
-    const raw = readFileSync(join(siteDir, f));
-    return { file: f, raw: statSync(join(siteDir, f)).size, gzip: gzipSync(raw, { level: 9 }).length };
+function sizes(dir = siteDir, files = PAGE_FILES) {
+  const rows = files.map((f) => {
+    const raw = readFileSync(join(dir, f));
+    return { file: f, raw: statSync(join(dir, f)).size, gzip: gzipSync(raw, { level: 9 }).length };
   });
   return { rows, raw: rows.reduce((n, r) => n + r.raw, 0), gzip: rows.reduce((n, r) => n + r.gzip, 0) };
 }
@@ -58,20 +64,71 @@ async function transferred(browser, url) {
   return total;
 }
 
-// Navigation start to the first frame, on a cold visit (nothing cached) and on a reload.
-async function firstFrame(browser, url) {
+// Navigation start to the first frame (the page's performance mark `name`), on a cold visit
+// (nothing cached) and on a reload.
+async function firstFrame(browser, url, name) {
   const cold = [], warm = [];
-  const mark = (page) => page.evaluate(() => performance.getEntriesByName('popdome-first-frame')[0].startTime);
+  const shown = (page) => page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, { timeout: 30000 });
+  const mark = (page) => page.evaluate((n) => performance.getEntriesByName(n)[0].startTime, name);
   for (let i = 0; i < runs; ++i) {
     const context = await phone(browser);
-    const page = await openGame(context, url);
+    const page = await context.newPage();
+    await page.goto(url);
+    await shown(page);
     cold.push(await mark(page));
     await page.reload();
-    await page.waitForFunction(() => performance.getEntriesByName('popdome-first-frame').length > 0, null, { timeout: 30000 });
+    await shown(page);
     warm.push(await mark(page));
     await context.close();
   }
   return { cold, warm };
+}
+
+// Three seconds of animation frames: their intervals in ms.
+function frameIntervals(page) {
+  return page.evaluate(() => new Promise((done) => {
+    const times = [];
+    const step = (t) => {
+      times.push(t);
+      if (t - times[0] < 3000) requestAnimationFrame(step);
+      else done(times.slice(1).map((v, i) => v - times[i]));
+    };
+    requestAnimationFrame(step);
+  }));
+}
+
+// User + system seconds of every process below this one (the browser and all its children).
+function browserCpuSeconds() {
+  const parentOf = new Map(), cpu = new Map();
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parentOf.set(Number(pid), Number(f[1]));
+      cpu.set(Number(pid), (Number(f[11]) + Number(f[12])) / 100);
+    } catch { /* gone meanwhile */ }
+  }
+  const below = (pid) => {
+    for (let p = parentOf.get(pid); p; p = parentOf.get(p)) if (p === process.pid) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, seconds] of cpu) if (below(pid)) total += seconds;
+  return total;
+}
+
+// Cores the whole browser uses over five seconds on a page left alone after `settle` ms.
+async function idleCores(browser, url, ready, settle = 2000) {
+  const context = await phone(browser);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(ready, null, { timeout: 30000 });
+  await page.waitForTimeout(settle);
+  const cpu0 = browserCpuSeconds(), t0 = performance.now();
+  await page.waitForTimeout(5000);
+  const cores = (browserCpuSeconds() - cpu0) / ((performance.now() - t0) / 1000);
+  await context.close();
+  return cores;
 }
 
 // A paused game whose field holds `count` bubbles on a sunflower spiral around the arena's centre.
@@ -96,12 +153,12 @@ function pausedWave(count) {
 
 // Frames with the wave in play: the game's own work per frame (engine and GL calls) and the
 // browser's frame interval (which includes SwiftShader drawing the pixels).
-async function waveFrames(browser, url, scale, viewport) {
+async function waveFrames(browser, url, wave, scale, viewport) {
   const context = await phone(browser, { scale, viewport });
   const page = await openGame(context, url);
   await page.evaluate((entries) => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem('popdome.' + k, v);
-  }, pausedWave(WAVE));
+  }, pausedWave(wave));
   await page.reload();
   await page.waitForFunction(() => window.popdome.started(), null, { timeout: 30000 });
   await waitForPref(page, 'game_status', 's:onPause');
@@ -130,33 +187,63 @@ async function waveFrames(browser, url, scale, viewport) {
 }
 
 const site = await startSite();
+const floorSite = await startServer({ root: floorDir, port: 0 });
+const floorUrl = `http://127.0.0.1:${floorSite.server.address().port}/`;
 const browser = await launchBrowser();
+const table = [];
+const row = (figure, now, floor, unit, digits = 0) =>
+  table.push(`| ${figure} | ${now.toFixed(digits)} ${unit} | ${floor.toFixed(digits)} ${unit} | ${(now / floor).toFixed(1)}× |`);
+const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
 try {
   const size = sizes();
   console.log('Download (first visit), gzip -9:');
   for (const r of size.rows) console.log(`  ${r.file.padEnd(14)} ${kb(r.raw).padStart(10)} raw  ${kb(r.gzip).padStart(10)} gzip`);
   const wire = await transferred(browser, site.url);
   console.log(`  total          ${kb(size.raw).padStart(10)} raw  ${kb(size.gzip).padStart(10)} gzip  (${kb(wire)} on the wire)  budget ${kb(BUDGET.bytes)}`);
+  const floorSize = sizes(floorDir, FLOOR_FILES);
+  row('Web download, gzip -9 (floor: a GLFW + WebGL2 clear loop, same emscripten)', size.gzip / 1000, floorSize.gzip / 1000, 'kB', 1);
 
-  const ff = await firstFrame(browser, site.url);
+  const ff = await firstFrame(browser, site.url, 'popdome-first-frame');
+  const floorFf = await firstFrame(browser, floorUrl, 'floor-first-frame');
   const fmt = (v) => v.map((x) => x.toFixed(0)).join(', ');
-  console.log(`First frame of the begin screen, ms after navigation (${runs} runs, 390x844 at 2x):`);
-  console.log(`  first visit   median ${median(ff.cold).toFixed(0)}  [${fmt(ff.cold)}]  budget ${BUDGET.firstFrameMs}`);
-  console.log(`  reload        median ${median(ff.warm).toFixed(0)}  [${fmt(ff.warm)}]`);
+  console.log(`First frame, ms after navigation (${runs} runs, 390x844 at 2x):`);
+  console.log(`  game, first visit   median ${median(ff.cold).toFixed(0)}  [${fmt(ff.cold)}]`);
+  console.log(`  game, reload        median ${median(ff.warm).toFixed(0)}  [${fmt(ff.warm)}]`);
+  console.log(`  floor, first visit  median ${median(floorFf.cold).toFixed(0)}  [${fmt(floorFf.cold)}]`);
+  row(`Navigation to first frame, first visit, median of ${runs}`, median(ff.cold), median(floorFf.cold), 'ms');
 
-  console.log(`Frame time with a wave of ${WAVE} bubbles in play (ms):`);
-  for (const [scale, viewport] of [[1, PORTRAIT], [2, PORTRAIT], [3, PORTRAIT], [2, LANDSCAPE]]) {
-    const w = await waveFrames(browser, site.url, scale, viewport);
-    console.log(`  ${viewport.width}x${viewport.height} at ${scale}x: ${w.bubbles} bubbles; game work mean ${w.workMean.toFixed(2)}, max ${w.workMax.toFixed(2)}; ` +
-      `browser frame interval mean ${w.intervalMean.toFixed(1)}, max ${w.intervalMax.toFixed(1)}`);
+  const floorPage = await (await phone(browser)).newPage();
+  await floorPage.goto(floorUrl);
+  await floorPage.waitForFunction(() => performance.getEntriesByName('floor-first-frame').length > 0);
+  const floorInterval = mean(await frameIntervals(floorPage));
+  await floorPage.context().close();
+  console.log('Waves in play (ms):');
+  for (const wave of WAVES) {
+    for (const viewport of [PORTRAIT, LANDSCAPE]) {
+      const w = await waveFrames(browser, site.url, wave, 2, viewport);
+      const where = `${viewport.width}x${viewport.height} at 2x`;
+      console.log(`  wave ${wave}, ${where}: ${w.bubbles} bubbles; game work mean ${w.workMean.toFixed(2)}, max ${w.workMax.toFixed(2)}; ` +
+        `browser frame interval mean ${w.intervalMean.toFixed(1)} (${(1000 / w.intervalMean).toFixed(0)} fps), max ${w.intervalMax.toFixed(1)}`);
+      row(`Web frame interval, wave ${wave}, ${where} (floor: the clear loop)`, w.intervalMean, floorInterval, 'ms', 1);
+    }
   }
 
+  const gameIdle = await idleCores(browser, site.url, () => performance.getEntriesByName('popdome-first-frame').length > 0, 3000);
+  const floorIdle = await idleCores(browser, floorUrl, () => performance.getEntriesByName('floor-first-frame').length > 0);
+  console.log(`Idle begin screen: ${gameIdle.toFixed(2)} cores over all browser processes; floor ${floorIdle.toFixed(2)}`);
+  row('Web begin screen, idle, cores over all browser processes', gameIdle, floorIdle, 'cores', 2);
+
+  console.log('');
+  console.log('| Figure | Now | Floor | Ratio |');
+  console.log('|---|---|---|---|');
+  for (const line of table) console.log(line);
   const over = [];
   if (size.gzip > BUDGET.bytes) over.push('download size');
-  if (median(ff.cold) > BUDGET.firstFrameMs) over.push('time to first frame');
+  if (median(ff.cold) > BUDGET.firstFrameOverFloor * median(floorFf.cold)) over.push('time to first frame');
   console.log(over.length ? `OVER BUDGET: ${over.join(', ')}` : 'within budget');
   if (check && over.length) process.exitCode = 1;
 } finally {
   await browser.close();
   site.server.close();
+  floorSite.server.close();
 }

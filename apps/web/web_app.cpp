@@ -109,14 +109,15 @@ constexpr const char* kCanvasName =
 std::string lastGlfwError;
 void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
 
-GLFWwindow* openContext(int width, int height, double pixelRatio) {
+GLFWwindow* openContext(int width, int height, double devicePixelRatio) {
     glfwSetErrorCallback(rememberGlfwError);
     if (!glfwInit()) throw std::runtime_error("cannot start GLFW (" + lastGlfwError + ")");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    // Screens of two or more pixels per CSS pixel show no jagged edges worth a phone's fill rate.
-    glfwWindowHint(GLFW_SAMPLES, pixelRatio < 2 ? 4 : 0);
+    // Screens of two or more device pixels per CSS pixel show no jagged edges worth a phone's
+    // fill rate.
+    glfwWindowHint(GLFW_SAMPLES, devicePixelRatio < 2 ? 4 : 0);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
     if (!w) throw std::runtime_error("this browser gives no WebGL2 context");
     glfwMakeContextCurrent(w);
@@ -135,13 +136,18 @@ struct CanvasSize {
     int width, height;  // framebuffer pixels
 };
 
-// The canvas as the page lays it out, and the framebuffer that shows it pixel for pixel.
+// Framebuffer pixels per CSS pixel at most: on screens of two device pixels per CSS pixel and
+// more, drawing every device pixel costs the phone more than the eye gains from it.
+constexpr double kMostPixelsPerCss = 1.5;
+
+// The canvas as the page lays it out, and the framebuffer that shows it (pixel for pixel up to
+// kMostPixelsPerCss, scaled up by the browser beyond).
 CanvasSize readCanvasSize() {
     CanvasSize s{};
     emscripten_get_element_css_size(kCanvas, &s.cssWidth, &s.cssHeight);
     s.cssWidth = std::max(1.0, s.cssWidth);
     s.cssHeight = std::max(1.0, s.cssHeight);
-    s.pixelRatio = emscripten_get_device_pixel_ratio();
+    s.pixelRatio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCss);
     s.width = std::max(1, int(std::lround(s.cssWidth * s.pixelRatio)));
     s.height = std::max(1, int(std::lround(s.cssHeight * s.pixelRatio)));
     return s;
@@ -228,7 +234,7 @@ WebApp::WebApp() {
     cssHeight_ = size.cssHeight;
     width_ = size.width;
     height_ = size.height;
-    window_ = openContext(width_, height_, size.pixelRatio);
+    window_ = openContext(width_, height_, emscripten_get_device_pixel_ratio());
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
 
     EngineConfig cfg;
@@ -318,6 +324,9 @@ void WebApp::pollPads() {
 }
 
 void WebApp::tick() {
+    // A picture where nothing but the water moves is drawn at half the rate; the time of the
+    // animation frame left out goes to the next one.
+    if (renderer_ && renderer_->lastFrame().sameAsLast && (restedLastFrame_ = !restedLastFrame_)) return;
     double start = emscripten_get_now();
     double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
     lastMs_ = start;

@@ -77,6 +77,7 @@ private:
     int width_ = 1, height_ = 1;
     double cssWidth_ = 1, cssHeight_ = 1;
     double lastMs_ = -1, lastTouchMs_ = -1e9;
+    bool restedLastFrame_ = false;
     bool shown_ = false;
     PadEdges pads_[kPads];
     CueWatch cues_;

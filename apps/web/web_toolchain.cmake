@@ -1,5 +1,11 @@
 # Settings of the emscripten build, included by the top CMakeLists before any target exists.
 
+# The page's download counts more than the last bit of speed: the game's own work per frame is a
+# few milliseconds at most, while every kilobyte of code comes over the phone's network.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
+
 # The game catches exceptions in its normal flow, so the web build keeps exception handling.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -1,5 +1,7 @@
 // The one place the stb libraries are compiled.
 #define STB_IMAGE_IMPLEMENTATION
+// Every picture the game ships is a PNG: the other decoders would only weigh on the download.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_image.h>
