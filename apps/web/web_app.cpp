@@ -136,18 +136,13 @@ struct CanvasSize {
     int width, height;  // framebuffer pixels
 };
 
-// Framebuffer pixels per CSS pixel at most: on screens of two device pixels per CSS pixel and
-// more, drawing every device pixel costs the phone more than the eye gains from it.
-constexpr double kMostPixelsPerCss = 1.5;
-
-// The canvas as the page lays it out, and the framebuffer that shows it (pixel for pixel up to
-// kMostPixelsPerCss, scaled up by the browser beyond).
+// The canvas as the page lays it out, and the framebuffer that shows it pixel for pixel.
 CanvasSize readCanvasSize() {
     CanvasSize s{};
     emscripten_get_element_css_size(kCanvas, &s.cssWidth, &s.cssHeight);
     s.cssWidth = std::max(1.0, s.cssWidth);
     s.cssHeight = std::max(1.0, s.cssHeight);
-    s.pixelRatio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelsPerCss);
+    s.pixelRatio = emscripten_get_device_pixel_ratio();
     s.width = std::max(1, int(std::lround(s.cssWidth * s.pixelRatio)));
     s.height = std::max(1, int(std::lround(s.cssHeight * s.pixelRatio)));
     return s;

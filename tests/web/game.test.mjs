@@ -43,13 +43,13 @@ async function bubbleField(page) {
 }
 
 describe('a phone', () => {
-  test('loads the game onto the begin screen, drawn at 1.5 pixels per CSS pixel on a 3x screen, with no close face', async () => {
+  test('loads the game onto the begin screen, drawn at the screen\'s own pixels, with no close face', async () => {
     const context = await phone(browser, { scale: 3 });
     const page = await openGame(context, site.url);
     await waitForPref(page, 'game_status', 's:onBegin');
     const s = await stats(page);
     assert.equal(s.webBuild, true);
-    assert.deepEqual([s.width, s.height], [390 * 1.5, 844 * 1.5]);
+    assert.deepEqual([s.width, s.height], [390 * 3, 844 * 3]);
     assert.equal(await page.locator('#loading').getAttribute('class'), 'done');
     assert.equal(await page.locator('.bar').getAttribute('aria-valuenow'), '100');
 
@@ -123,12 +123,12 @@ describe('a phone', () => {
     const camera = await waitForObject(page, 'Main Camera', (p) => p.position[0] === 477);
     assert.deepEqual(camera.position, [477, 333, 668]);
     const s = await stats(page);
-    assert.deepEqual([s.width, s.height], [844 * 1.5, 390 * 1.5]);
+    assert.deepEqual([s.width, s.height], [844 * 2, 390 * 2]);
     // A phone's layout may settle a while after the turn, with no event of its own.
     await page.evaluate(() => { document.getElementById('stage').style.bottom = '40px'; });
-    await page.waitForFunction(() => window.popdome.stats().height === (390 - 40) * 1.5, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.popdome.stats().height === (390 - 40) * 2, null, { timeout: 5000 });
     await page.evaluate(() => { document.getElementById('stage').style.bottom = ''; });
-    await page.waitForFunction(() => window.popdome.stats().height === 390 * 1.5, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.popdome.stats().height === 390 * 2, null, { timeout: 5000 });
 
     const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
     const image = await screenshot(page, join(shots, 'begin-landscape.png'));
