@@ -164,7 +164,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     primed.fill(false);
     bursts.update(v, now);
     fades.update(v, now);
-        // After the bursts and fades, which change what is shown by time alone.
+    // After the bursts and fades, which change what is shown by time alone.
     uint64_t signature = PictureSignature(v).value();
     stats.sameAsLast = signature == lastSignature && width == lastWidth && height == lastHeight;
     lastSignature = signature;
