@@ -56,7 +56,7 @@ std::string picturesFolder() {
     return listed.empty() ? home + "/Pictures" : listed;
 }
 
-void PicturesShareService::share(const ShareRequest& request, std::function<void(const std::string&)> said) {
+void PicturesShareService::share(const ShareRequest& request, ShareSaid said) {
     std::vector<uint8_t> png = render::resultCardPng(request, assetsDir_, "");
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -68,7 +68,8 @@ void PicturesShareService::share(const ShareRequest& request, std::function<void
     std::printf("popdome: %s\n", line.c_str());
     std::fflush(stdout);
     // The screen's line is short enough to fit a phone's width: the home folder reads "~".
-    said(saved ? "saved " + withHomeShort(path.string()) : "the picture could not be saved");
+    if (saved) said("saved {1}", withHomeShort(path.string()));
+    else said("the picture could not be saved", "");
 }
 
 }  // namespace pd::desktop

@@ -13,7 +13,7 @@ class PicturesShareService : public ShareService {
 public:
     PicturesShareService(std::string folder, std::string assetsDir)
         : folder_(std::move(folder)), assetsDir_(std::move(assetsDir)) {}
-    void share(const ShareRequest& request, std::function<void(const std::string&)> said) override;
+    void share(const ShareRequest& request, ShareSaid said) override;
 
 private:
     std::string folder_, assetsDir_;

@@ -7,7 +7,7 @@ namespace pd::web {
 
 class WebShareService : public ShareService {
 public:
-    void share(const ShareRequest& request, std::function<void(const std::string&)> said) override;
+    void share(const ShareRequest& request, ShareSaid said) override;
 };
 
 }  // namespace pd::web

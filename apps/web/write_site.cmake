@@ -3,9 +3,39 @@
 # hash of every file the service worker keeps (the page by its template), so a new build
 # replaces the old cache whole and a page can tell that a newer build is waiting. The cache is
 # named after the version and that hash.
-foreach(f style.css loader.js)
-  configure_file(${SHELL}/${f} ${SITE}/${f} COPYONLY)
+configure_file(${SHELL}/style.css ${SITE}/style.css COPYONLY)
+
+# The loader's words, each a say("...") in it, taken from every strings file (STRINGS, the
+# assets' strings folder) into one table per language.
+# A text as a JavaScript string.
+function(quoted text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+file(READ ${SHELL}/loader.js loader)
+string(REGEX MATCHALL "say\\(\"[^\"]*\"" calls "${loader}")
+file(GLOB languages ${STRINGS}/*.json)
+set(SHELL_WORDS "{")
+foreach(file ${languages})
+  get_filename_component(code ${file} NAME_WE)
+  file(READ ${file} strings)
+  string(APPEND SHELL_WORDS "\n    \"${code}\": {")
+  foreach(call ${calls})
+    string(REGEX REPLACE "^say\\(\"(.*)\"$" "\\1" english "${call}")
+    string(JSON text ERROR_VARIABLE missing GET "${strings}" "${english}")
+    if(missing)
+      message(FATAL_ERROR "${file}: no text for \"${english}\", which the page's loader says")
+    endif()
+    quoted("${english}" key)
+    quoted("${text}" value)
+    string(APPEND SHELL_WORDS "${key}: ${value}, ")
+  endforeach()
+  string(APPEND SHELL_WORDS "},")
 endforeach()
+string(APPEND SHELL_WORDS "\n  }")
+configure_file(${SHELL}/loader.js ${SITE}/loader.js @ONLY)
 configure_file(${SHELL}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)
 
 set(HASHED_FILES style.css loader.js popdome.js popdome.wasm popdome.data manifest.webmanifest

@@ -8,11 +8,14 @@
 
 namespace pd {
 
-std::string shareText(int wave, int wreath, const std::string& level) {
-    static const char* wreaths[] = {"", " and won the gold wreath", " and won the silver wreath",
-                                    " and won the bronze wreath"};
-    return "I reached wave " + std::to_string(wave) + " on the " + level + " level of Pop Dome" +
-           wreaths[wreath >= 1 && wreath <= 3 ? wreath : 0] + ".";
+std::string shareText(const Strings& strings, int wave, int wreath, const std::string& level) {
+    // Whole sentences, so each language can build its own.
+    static const char* sentences[] = {
+        "I reached wave {1} on the {2} level of Pop Dome.",
+        "I reached wave {1} on the {2} level of Pop Dome and won the gold wreath.",
+        "I reached wave {1} on the {2} level of Pop Dome and won the silver wreath.",
+        "I reached wave {1} on the {2} level of Pop Dome and won the bronze wreath."};
+    return strings.fill(sentences[wreath >= 1 && wreath <= 3 ? wreath : 0], {std::to_string(wave), strings(level)});
 }
 
 namespace {
@@ -37,9 +40,14 @@ void ZelShareHelper::onPointerDown(const PressEvent&) {
     bool gameOver = gameObject().name() == "btShareGameOver";
     r.wave = gameOver ? prefs.getInt(keys::bubbles_are_present, kFirstWave) : bestrun::levelBest(prefs, r.level);
     r.wreath = gameOver ? bestrun::wreathOf(r.wave) : bestrun::bestWreath(prefs, r.level);
-    r.text = shareText(r.wave, r.wreath, r.level);
+    const Strings& words = e.strings();
+    r.text = shareText(words, r.wave, r.wreath, r.level);
+    r.waveLine = words("WAVE") + " " + std::to_string(r.wave);
+    r.levelName = words(r.level);
     sharedOn_ = prefs.getString(keys::game_status, values::null);
-    service->share(r, [&e](const std::string& line) { setText(e, kSaid, line); });
+    service->share(r, [&e](const std::string& line, const std::string& detail) {
+        setText(e, kSaid, e.strings().fill(line, {detail}));
+    });
 }
 
 }  // namespace pd

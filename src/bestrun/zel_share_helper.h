@@ -16,7 +16,7 @@ private:
     std::string sharedOn_;
 };
 
-// The text of a shared result.
-std::string shareText(int wave, int wreath, const std::string& level);
+// The text of a shared result in the player's language.
+std::string shareText(const Strings& strings, int wave, int wreath, const std::string& level);
 
 }  // namespace pd

@@ -27,6 +27,7 @@ void collectTexts(const nlohmann::json& j, std::set<std::string>& out) {
     if (j.is_object()) {
         if (j.value("type", "") == "TextLabel" && j.contains("text")) out.insert(j["text"].get<std::string>());
         if (j.value("kind", "") == "material" && j.contains("caption")) out.insert(j["caption"].get<std::string>());
+        if (j.contains("link") && j.contains("caption")) out.insert(j["caption"].get<std::string>());  // a house ad
     }
     if (j.is_structured())
         for (const auto& v : j) collectTexts(v, out);
@@ -54,7 +55,7 @@ TEST(StringsTest, EveryLanguageHasEveryEnglishWordAndNoOther) {
 
 TEST(StringsTest, EveryWordTheAssetsShowIsAnEnglishWord) {
     std::set<std::string> texts;
-    for (const char* folder : {"/scene", "/resources"})
+    for (const char* folder : {"/scene", "/resources", "/ads"})
         for (const auto& f : std::filesystem::directory_iterator(kAssets + folder))
             if (f.path().extension() == ".json") collectTexts(nlohmann::json::parse(std::ifstream(f.path())), texts);
     auto english = stringsOf(kEnglish);
@@ -99,6 +100,7 @@ TEST(StringsTest, ABrokenStringsFileNamesItsLineAndAWordNotInItStandsAsItIs) {
     s.load(dir.string(), "de");
     EXPECT_EQ(s("BACK"), "ZURÜCK");
     EXPECT_EQ(s("0:15"), "0:15");
+    EXPECT_EQ(s.fill("{2}: {1}, {1}", {"a", "b"}), "b: a, a");
     std::filesystem::remove_all(dir);
 }
 

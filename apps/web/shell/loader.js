@@ -10,6 +10,32 @@
   const received = { wasm: 0, data: 0 };
   let failed = false;
 
+  // The page's words in each language, from assets/strings, written in when the site is built:
+  // this page speaks before the game has loaded its own.
+  const words = @SHELL_WORDS@;
+
+  // The language the game will speak: ?lang=CODE, then the browser's list; "de-AT" means "de",
+  // any Portuguese "pt-BR", English when none.
+  function pickLanguage() {
+    const wishes = [new URLSearchParams(location.search).get('lang'), ...(navigator.languages || [navigator.language])];
+    for (const wish of wishes) {
+      if (!wish) continue;
+      const tag = wish.split(/[.@]/)[0].toLowerCase().replace(/_/g, '-');
+      const code = Object.keys(words).find((c) => c.toLowerCase() === tag || c.toLowerCase().split('-')[0] === tag.split('-')[0]);
+      if (code) return code;
+    }
+    return 'en';
+  }
+  const language = pickLanguage();
+
+  // An English text in the player's language, "{1}" in it replaced by `detail`.
+  function say(english, detail) {
+    return words[language][english].replace('{1}', () => detail);
+  }
+  document.documentElement.lang = language;
+  bar.setAttribute('aria-label', say("Loading"));
+  statusLine.textContent = say("Loading…");
+
   function showProgress() {
     const share = Math.min(1, (received.wasm + received.data) / (build.wasmSize + build.dataSize));
     progress.style.width = (share * 100).toFixed(1) + '%';
@@ -21,7 +47,7 @@
     failed = true;
     loading.classList.remove('done');
     loading.classList.add('failed');
-    statusLine.textContent = 'The game cannot start: ' + reason;
+    statusLine.textContent = say("The game cannot start: {1}", reason);
   }
 
   // The reason a browser gives for refusing a WebGL context, if it gives one.
@@ -33,9 +59,8 @@
   const gameCanvasErrors = creationErrors(document.getElementById('canvas'));
 
   function noWebGL2(reasons) {
-    const why = reasons.length ? ' (the browser says: ' + reasons.join('; ') + ')' : '';
-    return 'this browser cannot draw it. The game needs WebGL 2, 3D drawing that this browser has turned off or lacks'
-      + why + '. Try turning on hardware acceleration in the browser\'s settings, updating the browser, or another browser.';
+    const why = reasons.length ? say(" (the browser says: {1})", reasons.join('; ')) : '';
+    return say("this browser cannot draw it. The game needs WebGL 2, 3D drawing that this browser has turned off or lacks{1}. Try turning on hardware acceleration in the browser's settings, updating the browser, or another browser.", why);
   }
 
   // Asked on a canvas of its own, so the game's canvas later gets the context it asks for.
@@ -83,7 +108,7 @@
   }
 
   function startGame(wasm, data) {
-    statusLine.textContent = 'Starting…';
+    statusLine.textContent = say("Starting…");
     window.Module = {
       canvas: document.getElementById('canvas'),
       wasmBinary: wasm,
@@ -100,7 +125,7 @@
     };
     const script = document.createElement('script');
     script.src = 'popdome.js';
-    script.onerror = () => fail('popdome.js did not load');
+    script.onerror = () => fail(say("{1} did not load", 'popdome.js'));
     document.body.appendChild(script);
   }
 

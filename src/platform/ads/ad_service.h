@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/text/strings.h"
+
 namespace pd {
 
 struct AdRequest {};
@@ -39,6 +41,8 @@ public:
     // A press while the ad covers the screen, or on the banner (pixels, origin bottom left).
     // True when the ad took it.
     virtual bool press(float x, float y, float width, float height) = 0;
+    // The ads' own words in the player's language; ads that bring none ignore it.
+    virtual void speak(const Strings&) {}
 };
 
 }  // namespace pd

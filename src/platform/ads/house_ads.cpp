@@ -69,7 +69,7 @@ std::vector<HouseCreative> loadHouseCreatives(const std::string& assetsDir) {
     auto doc = AssetDocument::load(assetsDir + "/ads/creatives.json");
     std::vector<HouseCreative> creatives;
     for (const AssetNode& n : AssetNode::root(doc).at("creatives").items()) {
-        HouseCreative c{n.str("image"), n.str("caption"), n.str("link")};
+        HouseCreative c{n.str("image"), n.str("caption"), n.str("caption"), n.str("link")};
         if (!std::filesystem::is_regular_file(std::filesystem::path(assetsDir) / c.image))
             n.fail("image", "no file " + c.image + " in the assets folder");
         // A bad link costs only its own creative; the others still serve.
@@ -134,6 +134,10 @@ HouseAdService::~HouseAdService() = default;
 
 std::shared_ptr<HouseAdService> HouseAdService::fromAssets(const std::string& assetsDir, HouseAdsSettings settings) {
     return std::make_shared<HouseAdService>(loadHouseCreatives(assetsDir), settings);
+}
+
+void HouseAdService::speak(const Strings& strings) {
+    for (HouseCreative& c : creatives_) c.caption = strings(c.english);
 }
 
 std::shared_ptr<AdView> HouseAdService::createBanner(const std::string&, AdSize, AdPosition) { return create(false); }

@@ -16,7 +16,8 @@ namespace pd {
 
 struct HouseCreative {
     std::string image;    // path under the assets folder
-    std::string caption;
+    std::string english;  // the caption as the creatives file has it
+    std::string caption;  // the caption shown, in the player's language
     std::string link;     // http:// or https://
 };
 
@@ -68,6 +69,7 @@ public:
     void update(double realSeconds) override;
     bool coversScreen() const override;
     bool press(float x, float y, float width, float height) override;
+    void speak(const Strings& strings) override;
 
     HouseAdsOverlay overlay(float width, float height) const;
     const std::vector<HouseCreative>& creatives() const { return creatives_; }

@@ -54,6 +54,7 @@ void Engine::load() {
     resources_.loadDirectory(config_.assetsDir + "/resources");
     loadLinks();
     resources_.translateCaptions(strings_);
+    if (config_.ads) config_.ads->speak(strings_);
     if (config_.loadScene) {
         std::vector<fs::path> files;
         for (auto& e : fs::directory_iterator(config_.assetsDir + "/scene"))

@@ -5,19 +5,26 @@
 
 namespace pd {
 
+// What a result card and a share say, in the player's language.
 struct ShareRequest {
-    std::string text;   // "I reached wave 37 on Day in Pop Dome"
+    std::string text;       // "I reached wave 37 on the Day level of Pop Dome."
+    std::string waveLine;   // "WAVE 37"
+    std::string levelName;  // "Day"
     int wave = 0;
-    int wreath = 0;     // the place of the wreath won, 1 to 3; 0 for none
-    std::string level;  // "Day" or "Night"
+    int wreath = 0;         // the place of the wreath won, 1 to 3; 0 for none
+    std::string level;      // "Day" or "Night", as the store has it
 };
+
+// The one line that tells the player what became of a share, in English with "{1}" in it
+// standing for `detail` (a path, a browser's reason); the game says it in the player's language.
+using ShareSaid = std::function<void(const std::string& line, const std::string& detail)>;
 
 class ShareService {
 public:
     virtual ~ShareService() = default;
     // Shares the result; `said` hears, now or later, the one line that tells the player what
     // became of it.
-    virtual void share(const ShareRequest& request, std::function<void(const std::string&)> said) = 0;
+    virtual void share(const ShareRequest& request, ShareSaid said) = 0;
 };
 
 }  // namespace pd

@@ -68,4 +68,14 @@ const std::string& Strings::operator()(const std::string& english) const {
     return it == table_.end() ? english : it->second;
 }
 
+std::string Strings::fill(const std::string& english, const std::vector<std::string>& values) const {
+    std::string text = (*this)(english);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i + 1) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return text;
+}
+
 }  // namespace pd

@@ -27,6 +27,9 @@ public:
     const std::string& language() const { return language_; }
     // The text in this language; `english` itself when it is no word of the game.
     const std::string& operator()(const std::string& english) const;
+    // The text in this language with "{1}", "{2}" ... in it replaced by `values` in order,
+    // so a language can put the numbers and names where its sentence needs them.
+    std::string fill(const std::string& english, const std::vector<std::string>& values) const;
     const std::map<std::string, std::string>& table() const { return table_; }
 
 private:

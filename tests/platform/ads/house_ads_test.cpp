@@ -15,7 +15,7 @@ namespace {
 constexpr float kW = 390, kH = 844;
 
 std::vector<HouseCreative> twoCreatives() {
-    return {{"ads/day.png", "Day", "https://example.com/day"}, {"ads/night.png", "Night", "http://example.com/night"}};
+    return {{"ads/day.png", "Day", "Day", "https://example.com/day"}, {"ads/night.png", "Night", "Night", "http://example.com/night"}};
 }
 
 struct HouseAdsTest : ::testing::Test {
@@ -165,7 +165,7 @@ TEST_F(HouseAdsTest, ClickOnACreativeLeavesTheAppThroughItsLink) {
 }
 
 TEST_F(HouseAdsTest, ALinkThatIsNotHttpIsRefusedAndLoggedOnOneLine) {
-    HouseAdService bad({{"ads/day.png", "Bad", "file:///etc/passwd\nsecond line"}}, {.loadDelay = 0, .fillRate = 1, .seed = 1});
+    HouseAdService bad({{"ads/day.png", "Bad", "Bad", "file:///etc/passwd\nsecond line"}}, {.loadDelay = 0, .fillRate = 1, .seed = 1});
     bad.setLinkOpener([this](const std::string& url) { opened.push_back(url); });
     bad.setLog([this](const std::string& line) { logged.push_back(line); });
     auto ad = bad.createInterstitial("unit");

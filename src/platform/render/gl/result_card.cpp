@@ -103,8 +103,8 @@ std::vector<uint8_t> resultCardPng(const ShareRequest& r, const std::string& ass
     int cx = wreath ? 390 : c.w / 2;
     const float gold[3] = {1.0f, 0.86f, 0.35f}, white[3] = {1, 1, 1};
     text.draw(c, "POP DOME", 46, cx, 80, gold);
-    text.draw(c, "WAVE " + std::to_string(r.wave), 76, cx, 180, white);
-    text.draw(c, r.level, 44, cx, 250, white);
+    text.draw(c, r.waveLine, 76, cx, 180, white);
+    text.draw(c, r.levelName, 44, cx, 250, white);
     std::vector<uint8_t> png;
     stbi_flip_vertically_on_write(0);
     stbi_write_png_to_func(appendBytes, &png, c.w, c.h, 3, c.rgb.data(), c.w * 3);
