@@ -13,15 +13,28 @@
 namespace pd::testing {
 namespace {
 
+// The desktop's sharing, with what it was asked to share kept.
+struct KeptShare : ShareService {
+    desktop::PicturesShareService pictures;
+    ShareRequest last;
+    explicit KeptShare(const std::string& folder) : pictures(folder, POPDOME_SOURCE_ASSETS) {}
+    void share(const ShareRequest& r, ShareSaid said) override {
+        last = r;
+        pictures.share(r, std::move(said));
+    }
+};
+
 struct BestRunRender : RenderTest {
     std::unique_ptr<GameDriver> game;
+    std::shared_ptr<KeptShare> share;
     TempDir dir;
 
-    void boot() {
+    void boot(const std::string& language = kEnglish) {
         DriverOptions o;
+        o.language = language;
         o.record = true;
         o.bestRuns = std::make_shared<MemoryBestRunStore>();
-        o.share = std::make_shared<desktop::PicturesShareService>(dir.path.string(), POPDOME_SOURCE_ASSETS);
+        o.share = share = std::make_shared<KeptShare>(dir.path.string());
         game = std::make_unique<GameDriver>(o);
     }
     // A game whose time runs out with the fly untouched: the first best of Day.
@@ -80,6 +93,19 @@ TEST_F(BestRunRender, AShareOnTheDesktopSavesThePictureAndSaysWhere) {
         EXPECT_EQ(card.width, 600);
         EXPECT_EQ(card.height, 315);
     }
+    EXPECT_EQ(share->last.text, "I reached wave " + std::to_string(wave) + " on the Day level of Pop Dome.");
+}
+
+TEST_F(BestRunRender, AShareSpeaksThePlayersLanguage) {
+    boot("de");
+    playToGameOver();
+    std::string wave = std::to_string(game->prefs().getInt(keys::bubbles_are_present, 0));
+    game->press("btShareGameOver");
+    EXPECT_EQ(share->last.text, "Ich habe in Pop Dome Welle " + wave + " auf der Stufe Tag erreicht.");
+    EXPECT_EQ(share->last.waveLine, "WELLE " + wave);
+    EXPECT_EQ(share->last.levelName, "Tag");
+    EXPECT_EQ(game->find("txtShareSaid")->get<TextLabel>()->text,
+              "gespeichert: " + (dir.path / ("popdome-Day-wave-" + wave + ".png")).string());
 }
 
 struct Env {

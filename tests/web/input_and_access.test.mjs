@@ -170,6 +170,35 @@ describe('languages', () => {
     await context.close();
   });
 
+  test('?lang=de: the page says its loading words in German before the game runs', async () => {
+    const context = await phone(run.browser);
+    // Every line the loader shows, as it shows it.
+    await context.addInitScript(() => {
+      window.statusLines = [];
+      new MutationObserver(() => {
+        const line = document.getElementById('status')?.textContent;
+        if (line && line !== window.statusLines.at(-1)) window.statusLines.push(line);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    const page = await openGame(context, run.site.url + '?lang=de');
+    assert.deepEqual(await page.evaluate(() => window.statusLines), ['Wird geladen…', 'Wird gestartet…']);
+    assert.equal(await page.locator('.bar').getAttribute('aria-label'), 'Laden');
+    await context.close();
+  });
+
+  test('any Portuguese: a browser without WebGL2 is told so in Brazilian Portuguese', async () => {
+    const context = await phone(run.browser);
+    await context.addInitScript(() => {
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    const page = await context.newPage();
+    await page.goto(run.site.url + '?lang=pt-PT');
+    await page.waitForSelector('#loading.failed');
+    assert.match(await page.locator('#status').textContent(), /^O jogo não pode começar: este navegador não consegue desenhá-lo\. O jogo precisa de WebGL 2/);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-BR');
+    await context.close();
+  });
+
   test('the browser\'s own language is taken when the address names none, English when the game has not got it',
     chromiumOnly('no browser language per context over WebDriver BiDi'), async () => {
     for (const [locale, lang, over] of [['ru-RU', 'ru', 'КОНЕЦ!'], ['ja-JP', 'en', 'TIME UP!']]) {

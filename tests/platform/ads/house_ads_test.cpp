@@ -234,6 +234,13 @@ TEST_F(CreativesFileTest, TheShippedCreativesLoad) {
         EXPECT_TRUE(isWebLink(c.link)) << c.link;
         EXPECT_FALSE(c.caption.empty());
     }
+    // The captions speak the player's language.
+    HouseAdService service(creatives, {});
+    Strings german;
+    german.load(POPDOME_SOURCE_ASSETS, "de");
+    service.speak(german);
+    EXPECT_EQ(service.creatives()[0].caption, "Pop Dome: wie groß wird deine Welle?");
+    EXPECT_EQ(service.creatives()[0].english, creatives[0].caption);
 }
 
 TEST_F(CreativesFileTest, ABrokenEntryNamesItsFileLineAndField) {
