@@ -352,20 +352,24 @@ describe('a browser without WebGL2', () => {
   });
 });
 
+// A game start asks for the ads; back on the begin screen the AD button shows the loaded one.
+async function showInterstitial(page) {
+  await toRunScreen(page);
+  await tapObject(page, 'btPause');
+  await tapObject(page, 'btBack');
+  await waitForPref(page, 'game_status', 's:onBegin');
+  await page.waitForTimeout(1200);
+  await tapObject(page, 'cubeAds');
+  await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
+  return (await stats(page)).ads.interstitial;
+}
+
 describe('the house ads', () => {
   test('cover the game with an interstitial whose click opens its link in a new tab', async () => {
     const context = await phone(browser);
     await context.route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>ad</p>' }));
     const page = await openGame(context, site.url);
-    // A game start asks for the ads; back on the begin screen the AD button shows the loaded one.
-    await toRunScreen(page);
-    await tapObject(page, 'btPause');
-    await tapObject(page, 'btBack');
-    await waitForPref(page, 'game_status', 's:onBegin');
-    await page.waitForTimeout(1200);
-    await tapObject(page, 'cubeAds');
-    await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
-    const { interstitial } = (await stats(page)).ads;
+    const interstitial = await showInterstitial(page);
     await screenshot(page, join(shots, 'interstitial.png'));
 
     const box = await page.locator('#canvas').boundingBox();
@@ -386,14 +390,7 @@ describe('the house ads in CSS pixels', () => {
     test(`give the interstitial a close button of at least 44 CSS px at ${scale} pixels per CSS px`, async () => {
       const context = await phone(browser, { scale });
       const page = await openGame(context, site.url);
-      await toRunScreen(page);
-      await tapObject(page, 'btPause');
-      await tapObject(page, 'btBack');
-      await waitForPref(page, 'game_status', 's:onBegin');
-      await page.waitForTimeout(1200);
-      await tapObject(page, 'cubeAds');
-      await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
-      const { close } = (await stats(page)).ads.interstitial;
+      const { close } = await showInterstitial(page);
       assert.ok(close.width >= 44 && close.height >= 44, JSON.stringify(close));
       assert.ok(close.x + close.width <= 390 && close.y >= 0, 'on screen');
       if (scale === 3) await screenshot(page, join(shots, 'interstitial-dpr3.png'));
