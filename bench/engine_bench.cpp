@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/engine/engine.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "sqlite/sqlite_prefs.h"
 
 namespace pd {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "headless/install_layout.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "sqlite/sqlite_prefs.h"
 #include "platform/text/strings.h"
 
 namespace pd::desktop {

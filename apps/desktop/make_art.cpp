@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl/image.h"
+#include "gl/image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/openal/wav.h"
+#include "openal/wav.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/render/gl/result_card.h"
+#include "gl/result_card.h"
 
 namespace pd::desktop {
 

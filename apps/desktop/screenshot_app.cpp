@@ -2,8 +2,8 @@
 
 #include "desktop/apps.h"
 #include "desktop/session.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/offscreen.h"
+#include "gl/gl_renderer.h"
+#include "gl/offscreen.h"
 
 namespace pd::desktop {
 

@@ -8,7 +8,7 @@
 #include "desktop/pictures_share.h"
 #include "game/game.h"
 #include "headless/scenario.h"
-#include "platform/ads/link_opener.h"
+#include "house_ads/link_opener.h"
 
 namespace pd::desktop {
 

@@ -9,9 +9,9 @@
 #include "desktop/apps.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/session.h"
-#include "platform/audio/openal/openal_audio.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/offscreen.h"
+#include "openal/openal_audio.h"
+#include "gl/gl_renderer.h"
+#include "gl/offscreen.h"
 #include "platform/time/frame_ticks.h"
 
 namespace pd::desktop {

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "game/game.h"
-#include "platform/ads/house_ads.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "house_ads/house_ads.h"
+#include "sqlite/sqlite_prefs.h"
 #include "state/object_names.h"
 
 namespace pd {

@@ -11,7 +11,7 @@
 #include "headless/install_layout.h"
 #include "headless/replay.h"
 #include "headless/scenario.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "sqlite/sqlite_prefs.h"
 
 namespace pd {
 

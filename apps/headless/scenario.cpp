@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "headless/autopilot.h"
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "platform/engine/screen_geometry.h"
 #include "state/keys.h"
 #include "state/object_names.h"

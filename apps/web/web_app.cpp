@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/audio/openal/openal_audio.h"
-#include "platform/web/local_storage_prefs.h"
+#include "openal/openal_audio.h"
+#include "web/local_storage_prefs.h"
 #include "web/web_share.h"
 
 namespace pd::web {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "cues/player_cues.h"
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "gl/gl_renderer.h"
 #include "platform/time/frame_ticks.h"
 
 struct GLFWwindow;

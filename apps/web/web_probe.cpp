@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "web/web_app.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/render/gl/result_card.h"
+#include "gl/result_card.h"
 #include "web/web_app.h"
 
 namespace {

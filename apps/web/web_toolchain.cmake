@@ -11,7 +11,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # Standard library parts that emscripten 3.1.6's libc++ lacks, for every source.
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_compat.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/apps/web/charconv_compat.h")
 # Its coroutines are the experimental ones, which it warns about on every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/gl/font.h"
-#include "platform/render/gl/gl.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/scene_view.h"
+#include "gl/font.h"
+#include "gl/gl.h"
+#include "gl/gl_renderer.h"
+#include "gl/scene_view.h"
 #include "platform/resources/mesh.h"
 #include "render/big_wave.h"
 

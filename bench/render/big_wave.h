@@ -7,7 +7,7 @@
 
 #include "bubbles/zel_bubble_helper.h"
 #include "headless/driver.h"
-#include "platform/render/gl/offscreen.h"
+#include "gl/offscreen.h"
 #include "state/keys.h"
 
 namespace pd::bench {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/render/gl/gl.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "gl/gl.h"
+#include "gl/gl_renderer.h"
 #include "render/big_wave.h"
 
 namespace {

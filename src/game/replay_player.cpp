@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "game/game.h"
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 
 namespace pd {
 

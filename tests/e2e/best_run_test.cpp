@@ -10,7 +10,7 @@
 #include "bestrun/zel_best_run_watch.h"
 #include "headless/autopilot.h"
 #include "headless/replay.h"
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "state/keys.h"
 #include "support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "platform/prefs/prefs.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "sqlite/sqlite_prefs.h"
 #include "support/fault_vfs.h"
 #include "support/temp_dir.h"
 

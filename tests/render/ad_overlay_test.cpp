@@ -1,5 +1,5 @@
 // The house ads drawn over the game: the banner across the top, the interstitial over everything.
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "render/render_fixture.h"
 
 namespace pd::testing {

@@ -10,9 +10,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/audio/openal/openal_audio.h"
-#include "platform/audio/openal/wav.h"
-#include "platform/resources/asset_node.h"
+#include <nlohmann/json.hpp>
+
+#include "openal/openal_audio.h"
+#include "openal/wav.h"
 
 namespace pd::testing {
 namespace {
@@ -34,7 +35,7 @@ std::set<std::string> sceneClips() {
     std::set<std::string> clips;
     for (const char* dir : {"/scene", "/resources"})
         for (auto& e : fs::directory_iterator(kAssets + dir))
-            if (e.path().extension() == ".json") collectClips(AssetDocument::load(e.path().string())->root, clips);
+            if (e.path().extension() == ".json") collectClips(nlohmann::json::parse(std::ifstream(e.path())), clips);
     return clips;
 }
 

@@ -1,7 +1,7 @@
 // Less motion, for players who ask for it: the begin screen drawn a second apart is the same
 // picture, where the water otherwise keeps moving; a pop's burst fades without spreading.
 #include "headless/driver.h"
-#include "platform/render/gl/frame_memory.h"
+#include "gl/frame_memory.h"
 #include "render/render_fixture.h"
 
 namespace pd::testing {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/image.h"
-#include "platform/render/gl/offscreen.h"
+#include "gl/gl_renderer.h"
+#include "gl/image.h"
+#include "gl/offscreen.h"
 
 namespace pd::testing {
 

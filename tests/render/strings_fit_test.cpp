@@ -11,9 +11,9 @@
 
 #include "headless/driver.h"
 #include "render/render_fixture.h"
-#include "platform/render/gl/font.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/scene_view.h"
+#include "gl/font.h"
+#include "gl/gl_renderer.h"
+#include "gl/scene_view.h"
 #include "state/keys.h"
 
 namespace pd::testing {

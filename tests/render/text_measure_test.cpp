@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/screen_geometry.h"
-#include "platform/render/gl/font.h"
+#include "gl/font.h"
 
 namespace pd::testing {
 namespace {

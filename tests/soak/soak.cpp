@@ -14,7 +14,7 @@
 
 #include "headless/autopilot.h"
 #include "headless/driver.h"
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 #include "state/keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "platform/ads/house_ads.h"
+#include "platform/core/web_link.h"
 
 namespace pd {
 

@@ -3,9 +3,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace pd {
 
 using nlohmann::json;
+
+struct AssetDocument::Values {
+    json root;
+};
 
 AssetError::AssetError(const std::string& f, int l, const std::string& fld, const std::string& what)
     : std::runtime_error(f + ":" + std::to_string(l) + ": field '" + fld + "': " + what),
@@ -46,7 +52,8 @@ struct LineCounter {
 
 // Builds the document and records the line of every value by its JSON pointer.
 struct Builder : nlohmann::json_sax<json> {
-    AssetDocument& doc;
+    json& root;
+    std::map<std::string, int>& lines;
     const int& line;
     const bool& lastWasNewline;
     std::vector<json*> stack;
@@ -54,7 +61,8 @@ struct Builder : nlohmann::json_sax<json> {
     std::string pendingKey;
     std::string error;
     int errorLine = 0;
-    Builder(AssetDocument& d, const int& l, const bool& nl) : doc(d), line(l), lastWasNewline(nl) {}
+    Builder(json& r, std::map<std::string, int>& ls, const int& l, const bool& nl)
+        : root(r), lines(ls), line(l), lastWasNewline(nl) {}
 
     std::string childPath() {
         if (stack.empty()) return "";
@@ -64,10 +72,10 @@ struct Builder : nlohmann::json_sax<json> {
     }
     json* place(json v, std::string& path) {
         path = childPath();
-        doc.lines[path] = line;
+        lines[path] = line;
         if (stack.empty()) {
-            doc.root = std::move(v);
-            return &doc.root;
+            root = std::move(v);
+            return &root;
         }
         json* top = stack.back();
         if (top->is_array()) {
@@ -86,7 +94,7 @@ struct Builder : nlohmann::json_sax<json> {
     bool number(json v) {
         std::string p;
         place(std::move(v), p);
-        if (lastWasNewline) --doc.lines[p];
+        if (lastWasNewline) --lines[p];
         return true;
     }
     bool null() override { return value(nullptr); }
@@ -125,12 +133,16 @@ struct Builder : nlohmann::json_sax<json> {
 
 }  // namespace
 
+AssetDocument::AssetDocument(std::string file, std::unique_ptr<Values> values)
+    : file_(std::move(file)), values_(std::move(values)) {}
+
+AssetDocument::~AssetDocument() = default;
+
 std::shared_ptr<AssetDocument> AssetDocument::parse(const std::string& file, const std::string& text) {
-    auto doc = std::make_shared<AssetDocument>();
-    doc->file = file;
+    std::shared_ptr<AssetDocument> doc(new AssetDocument(file, std::make_unique<Values>()));
     int line = 1;
     bool lastWasNewline = false;
-    Builder b(*doc, line, lastWasNewline);
+    Builder b(doc->values_->root, doc->lines_, line, lastWasNewline);
     LineCounter first{text.data(), &line, &lastWasNewline}, last{text.data() + text.size(), &line, &lastWasNewline};
     bool ok = json::sax_parse(first, last, &b);
     if (!ok || !b.error.empty()) {
@@ -150,66 +162,76 @@ std::shared_ptr<AssetDocument> AssetDocument::load(const std::string& path) {
     return parse(path, ss.str());
 }
 
-AssetNode::AssetNode(std::shared_ptr<const AssetDocument> doc, const nlohmann::json* value, std::string pointer)
+namespace {
+
+const json& valueOf(const void* value) { return *static_cast<const json*>(value); }
+
+}  // namespace
+
+AssetNode::AssetNode(std::shared_ptr<const AssetDocument> doc, const void* value, std::string pointer)
     : doc_(std::move(doc)), value_(value), pointer_(std::move(pointer)) {}
 
 AssetNode AssetNode::root(std::shared_ptr<const AssetDocument> doc) {
-    const nlohmann::json* r = &doc->root;
+    const json* r = &doc->values_->root;
     return AssetNode(std::move(doc), r, "");
 }
 
+bool AssetNode::isArray() const { return valueOf(value_).is_array(); }
+bool AssetNode::isObject() const { return valueOf(value_).is_object(); }
+bool AssetNode::isString() const { return valueOf(value_).is_string(); }
+size_t AssetNode::size() const { return valueOf(value_).size(); }
+
 int AssetNode::line() const {
-    auto it = doc_->lines.find(pointer_);
-    return it == doc_->lines.end() ? 0 : it->second;
+    auto it = doc_->lines_.find(pointer_);
+    return it == doc_->lines_.end() ? 0 : it->second;
 }
 
 void AssetNode::fail(const std::string& field, const std::string& what) const {
     std::string ptr = pointer_ + "/" + escapePointer(field);
-    auto it = doc_->lines.find(ptr);
-    int l = it != doc_->lines.end() ? it->second : line();
-    throw AssetError(doc_->file, l, pointer_.empty() ? field : pointer_.substr(1) + "/" + field, what);
+    auto it = doc_->lines_.find(ptr);
+    int l = it != doc_->lines_.end() ? it->second : line();
+    throw AssetError(doc_->file(), l, pointer_.empty() ? field : pointer_.substr(1) + "/" + field, what);
 }
 
-bool AssetNode::has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+bool AssetNode::has(const std::string& key) const { return valueOf(value_).is_object() && valueOf(value_).contains(key); }
 
 AssetNode AssetNode::at(const std::string& key) const {
-    if (!value_->is_object()) fail(key, "expected inside an object");
-    auto it = value_->find(key);
-    if (it == value_->end()) fail(key, "is missing");
+    if (!valueOf(value_).is_object()) fail(key, "expected inside an object");
+    auto it = valueOf(value_).find(key);
+    if (it == valueOf(value_).end()) fail(key, "is missing");
     return AssetNode(doc_, &*it, pointer_ + "/" + escapePointer(key));
 }
 
 AssetNode AssetNode::at(size_t index) const {
-    return AssetNode(doc_, &(*value_)[index], pointer_ + "/" + std::to_string(index));
+    return AssetNode(doc_, &valueOf(value_)[index], pointer_ + "/" + std::to_string(index));
 }
 
 std::vector<AssetNode> AssetNode::items() const {
     std::vector<AssetNode> r;
-    if (!value_->is_array()) return r;
-    for (size_t i = 0; i < value_->size(); ++i) r.push_back(at(i));
+    if (!valueOf(value_).is_array()) return r;
+    for (size_t i = 0; i < valueOf(value_).size(); ++i) r.push_back(at(i));
     return r;
 }
 
 std::vector<std::pair<std::string, AssetNode>> AssetNode::members() const {
     std::vector<std::pair<std::string, AssetNode>> r;
-    if (!value_->is_object()) return r;
-    for (auto it = value_->begin(); it != value_->end(); ++it)
+    if (!valueOf(value_).is_object()) return r;
+    for (auto it = valueOf(value_).begin(); it != valueOf(value_).end(); ++it)
         r.emplace_back(it.key(), AssetNode(doc_, &*it, pointer_ + "/" + escapePointer(it.key())));
     return r;
 }
 
 std::string AssetNode::asString() const {
-    if (!value_->is_string()) {
-        std::string field = pointer_.substr(pointer_.rfind('/') + 1);
-        throw AssetError(doc_->file, line(), pointer_.empty() ? "(root)" : pointer_.substr(1), "expected a string");
+    if (!valueOf(value_).is_string()) {
+        throw AssetError(doc_->file(), line(), pointer_.empty() ? "(root)" : pointer_.substr(1), "expected a string");
     }
-    return value_->get<std::string>();
+    return valueOf(value_).get<std::string>();
 }
 
 float AssetNode::asNumber() const {
-    if (!value_->is_number())
-        throw AssetError(doc_->file, line(), pointer_.empty() ? "(root)" : pointer_.substr(1), "expected a number");
-    return value_->get<float>();
+    if (!valueOf(value_).is_number())
+        throw AssetError(doc_->file(), line(), pointer_.empty() ? "(root)" : pointer_.substr(1), "expected a number");
+    return valueOf(value_).get<float>();
 }
 
 std::string AssetNode::str(const std::string& key) const { return at(key).asString(); }
@@ -221,13 +243,13 @@ float AssetNode::num(const std::string& key, float def) const { return has(key) 
 int AssetNode::integer(const std::string& key, int def) const {
     if (!has(key)) return def;
     AssetNode n = at(key);
-    if (!n.json().is_number_integer()) fail(key, "expected a whole number");
-    return n.json().get<int>();
+    if (!valueOf(n.value_).is_number_integer()) fail(key, "expected a whole number");
+    return valueOf(n.value_).get<int>();
 }
 bool AssetNode::flag(const std::string& key, bool def) const {
     if (!has(key)) return def;
-    if (!at(key).json().is_boolean()) fail(key, "expected true or false");
-    return at(key).json().get<bool>();
+    if (!valueOf(at(key).value_).is_boolean()) fail(key, "expected true or false");
+    return valueOf(at(key).value_).get<bool>();
 }
 
 Vec3 AssetNode::vec3(const std::string& key, Vec3 def) const {

@@ -1,13 +1,11 @@
 #pragma once
 // JSON asset files read with the line of every value, so a broken asset names its file, line
-// and field.
+// and field. The parser stays inside asset_node.cpp: the game reads assets through AssetNode.
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/math/vec.h"
 
@@ -21,30 +19,38 @@ public:
     std::string field;
 };
 
-struct AssetDocument {
-    std::string file;
-    nlohmann::json root;
-    std::map<std::string, int> lines;  // JSON pointer -> line
+// One parsed asset file: its values and the line of each.
+class AssetDocument {
+public:
     // Parses text; a syntax error is an AssetError naming the line.
     static std::shared_ptr<AssetDocument> parse(const std::string& file, const std::string& text);
     static std::shared_ptr<AssetDocument> load(const std::string& path);
+    ~AssetDocument();
+    const std::string& file() const { return file_; }
+
+private:
+    friend class AssetNode;
+    struct Values;  // the parsed tree, known only to asset_node.cpp
+    AssetDocument(std::string file, std::unique_ptr<Values> values);
+    std::string file_;
+    std::unique_ptr<Values> values_;
+    std::map<std::string, int> lines_;  // JSON pointer -> line
 };
 
 // A value inside a document, with typed reads that fail with file, line and field.
 class AssetNode {
 public:
-    AssetNode(std::shared_ptr<const AssetDocument> doc, const nlohmann::json* value, std::string pointer);
     static AssetNode root(std::shared_ptr<const AssetDocument> doc);
 
-    const nlohmann::json& json() const { return *value_; }
     bool has(const std::string& key) const;
     AssetNode at(const std::string& key) const;       // required
     AssetNode at(size_t index) const;
     std::vector<AssetNode> items() const;             // array elements
-    std::vector<std::pair<std::string, AssetNode>> members() const;
-    bool isArray() const { return value_->is_array(); }
-    bool isObject() const { return value_->is_object(); }
-    size_t size() const { return value_->size(); }
+    std::vector<std::pair<std::string, AssetNode>> members() const;  // in key order
+    bool isArray() const;
+    bool isObject() const;
+    bool isString() const;
+    size_t size() const;
 
     std::string str(const std::string& key) const;
     std::string str(const std::string& key, const std::string& def) const;
@@ -59,12 +65,14 @@ public:
 
     [[noreturn]] void fail(const std::string& field, const std::string& what) const;
     int line() const;
-    const std::string& file() const { return doc_->file; }
+    const std::string& file() const { return doc_->file(); }
     const std::string& pointer() const { return pointer_; }
 
 private:
+    // `value` is one of the document's parsed values, opaque outside asset_node.cpp.
+    AssetNode(std::shared_ptr<const AssetDocument> doc, const void* value, std::string pointer);
     std::shared_ptr<const AssetDocument> doc_;
-    const nlohmann::json* value_;
+    const void* value_;
     std::string pointer_;
 };
 

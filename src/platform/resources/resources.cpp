@@ -19,7 +19,7 @@ void Resources::loadDirectory(const std::string& dir) {
 
 void Resources::loadDocument(std::shared_ptr<AssetDocument> doc) {
     AssetNode root = AssetNode::root(doc);
-    if (!root.isObject()) throw AssetError(doc->file, 1, "(root)", "expected an object of resources by path");
+    if (!root.isObject()) throw AssetError(doc->file(), 1, "(root)", "expected an object of resources by path");
     for (auto& [path, node] : root.members()) {
         if (entries_.count(path)) root.fail(path, "resource is defined twice");
         add(path, node);
@@ -42,7 +42,7 @@ static Ease easeFrom(const AssetNode& n, const std::string& key) {
 }
 
 const AnimationClip* Resources::clipFrom(const AssetNode& node, const std::string& name) {
-    if (node.json().is_string()) {
+    if (node.isString()) {
         const AnimationClip* c = clip(node.asString());
         if (!c) throw AssetError(node.file(), node.line(), node.pointer().substr(1), "no clip named " + node.asString());
         return c;
@@ -111,7 +111,7 @@ void Resources::add(const std::string& path, const AssetNode& node) {
 }
 
 const Mesh* Resources::meshFrom(const AssetNode& node) {
-    if (node.json().is_string()) {
+    if (node.isString()) {
         const Mesh* m = mesh(node.asString());
         if (!m) throw AssetError(node.file(), node.line(), node.pointer().substr(1), "no mesh named " + node.asString());
         return m;

@@ -51,7 +51,7 @@ std::vector<std::string> localeWishes() {
 std::map<std::string, std::string> readStringsFile(const std::string& path) {
     auto doc = AssetDocument::load(path);
     AssetNode root = AssetNode::root(doc);
-    if (!root.isObject()) throw AssetError(doc->file, 1, "(root)", "expected an object from English texts to texts");
+    if (!root.isObject()) throw AssetError(doc->file(), 1, "(root)", "expected an object from English texts to texts");
     std::map<std::string, std::string> table;
     for (auto& [english, text] : root.members()) table[english] = text.asString();
     return table;

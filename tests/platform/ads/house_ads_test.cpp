@@ -1,4 +1,4 @@
-#include "platform/ads/house_ads.h"
+#include "house_ads/house_ads.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/web_link.h"
 #include "platform/resources/asset_node.h"
 
 namespace pd {

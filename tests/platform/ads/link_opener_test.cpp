@@ -1,4 +1,4 @@
-#include "platform/ads/link_opener.h"
+#include "house_ads/link_opener.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,194 @@
+#include "gl/font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "gl/gl.h"
+
+namespace pd::render {
+
+namespace {
+
+// Glyph bitmaps are made at this many pixels per em.
+constexpr float kEmPixels = 48;
+
+stbtt_fontinfo& infoOf(std::vector<unsigned char>& bytes) { return *reinterpret_cast<stbtt_fontinfo*>(bytes.data()); }
+const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& bytes) {
+    return *reinterpret_cast<const stbtt_fontinfo*>(bytes.data());
+}
+
+// Decodes UTF-8; a broken sequence reads as U+FFFD.
+std::vector<uint32_t> codepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + k]);
+            ok = ok && (n >> 6) == 2;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Font::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the font " + path;
+        return false;
+    }
+    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    info_.assign(sizeof(stbtt_fontinfo), 0);
+    stbtt_fontinfo& info = infoOf(info_);
+    if (!stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+        error = path + " is not a TrueType font";
+        return false;
+    }
+    int x0, y0, x1, capTop;
+    if (!stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &capTop) || capTop <= 0) {
+        error = path + " has no capital H to size text by";
+        return false;
+    }
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    pixelScale_ = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
+    textScale_ = 1.0f / float(capTop);
+    lineAdvance_ = float(ascent - descent + gap) * textScale_;
+    atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+    return true;
+}
+
+Font::~Font() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool Font::place(int w, int h, int& x, int& y) {
+    if (shelfX_ + w + 1 > kAtlasSize) {
+        shelfX_ = 1;
+        shelfY_ += shelfH_ + 1;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 1 > kAtlasSize) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+const Font::Glyph& Font::glyph(uint32_t cp) {
+    auto found = glyphs_.find(cp);
+    if (found != glyphs_.end()) return found->second;
+    stbtt_fontinfo& info = infoOf(info_);
+    if (cp != '?' && stbtt_FindGlyphIndex(&info, int(cp)) == 0) return glyphs_[cp] = glyph('?');
+    Glyph g;
+    int advance, bearing;
+    stbtt_GetCodepointHMetrics(&info, int(cp), &advance, &bearing);
+    g.advance = float(advance) * textScale_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&info, pixelScale_, int(cp), kPadding, kEdge, kDistancePerPixel,
+                                               &w, &h, &xoff, &yoff);
+    int ax = 0, ay = 0;
+    if (sdf && place(w, h, ax, ay)) {
+        for (int row = 0; row < h; ++row)
+            std::copy_n(sdf + row * w, w, &atlas_[size_t(ay + row) * kAtlasSize + ax]);
+        float toText = textScale_ / pixelScale_;
+        // Bitmap rows run downward from yoff below the baseline; text space runs up.
+        g.x0 = float(xoff) * toText;
+        g.x1 = float(xoff + w) * toText;
+        g.y1 = float(-yoff) * toText;
+        g.y0 = float(-yoff - h) * toText;
+        g.u0 = float(ax) / kAtlasSize;
+        g.u1 = float(ax + w) / kAtlasSize;
+        g.v1 = float(ay) / kAtlasSize;
+        g.v0 = float(ay + h) / kAtlasSize;
+        dirty_ = true;
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_[cp] = g;
+}
+
+float Font::kerning(uint32_t a, uint32_t b) const {
+    return float(stbtt_GetCodepointKernAdvance(&infoOf(info_), int(a), int(b))) * textScale_;
+}
+
+std::vector<std::vector<uint32_t>> Font::lines(const std::string& text) const {
+    std::vector<std::vector<uint32_t>> out(1);
+    for (uint32_t cp : codepoints(text)) {
+        if (cp == '\n') out.emplace_back();
+        else if (cp != '\r') out.back().push_back(cp);
+    }
+    return out;
+}
+
+float Font::lineWidth(const std::vector<uint32_t>& line) {
+    float w = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        w += glyph(line[i]).advance;
+        if (i + 1 < line.size()) w += kerning(line[i], line[i + 1]);
+    }
+    return w;
+}
+
+float Font::width(const std::string& text) {
+    float w = 0;
+    for (auto& line : lines(text)) w = std::max(w, lineWidth(line));
+    return w;
+}
+
+std::vector<GlyphQuad> Font::layout(const std::string& text, int align) {
+    std::vector<GlyphQuad> quads;
+    if (info_.empty()) return quads;
+    auto all = lines(text);
+    float firstBaseline = float(all.size() - 1) * 0.5f * lineAdvance_ - 0.5f;
+    for (size_t n = 0; n < all.size(); ++n) {
+        const auto& line = all[n];
+        float x = align < 0 ? 0 : align == 0 ? -lineWidth(line) * 0.5f : -lineWidth(line);
+        float base = firstBaseline - float(n) * lineAdvance_;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Glyph& g = glyph(line[i]);
+            if (g.x1 > g.x0)
+                quads.push_back({x + g.x0, base + g.y0, x + g.x1, base + g.y1, g.u0, g.v0, g.u1, g.v1});
+            x += g.advance;
+            if (i + 1 < line.size()) x += kerning(line[i], line[i + 1]);
+        }
+    }
+    return quads;
+}
+
+void Font::bindAtlas() {
+    if (!texture_) {
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+        dirty_ = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (dirty_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
+        dirty_ = false;
+    }
+}
+
+}  // namespace pd::render

@@ -1,0 +1,404 @@
+#include "gl/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "house_ads/house_ads.h"
+#include "platform/engine/engine.h"
+#include "gl/ad_overlay.h"
+#include "gl/font.h"
+#include "gl/frame_memory.h"
+#include "gl/gl.h"
+#include "gl/gpu_cache.h"
+#include "gl/scene_view.h"
+#include "gl/shaders.h"
+
+namespace pd::render {
+
+std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+namespace {
+
+
+GLuint makeBuffer() {
+    GLuint b = 0;
+    glGenBuffers(1, &b);
+    return b;
+}
+
+// A blended thing in the far-to-near order: a batch of meshes, a text, or a light's halo.
+enum class BlendedKind { Batch, Text, Halo };
+struct Blended {
+    float depth;
+    BlendedKind kind;
+    size_t index;
+};
+
+// Segments around a sphere for an instance that is `pixels` across on screen: a wave of hundreds
+// is mostly tiny bubbles, and they need few triangles.
+int sphereSegments(float pixels) { return pixels < 12 ? 8 : pixels < 48 ? 16 : 0; }
+
+// The on-screen diameter, in pixels, of an instance of a sphere.
+float onScreen(const Instance& in, const GpuMesh& gpu, const SceneView& v) {
+    const auto& m = in.model.m;
+    float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                      m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+    return 2 * gpu.radius * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
+}
+
+// A fingerprint of what a frame shows, leaving out the water's own motion and texts far off
+// screen (a screen's label swinging where no one sees it).
+class PictureSignature {
+public:
+    explicit PictureSignature(const SceneView& v) : viewProj_(v.viewProj) {
+        add(v.viewProj.m.data(), sizeof(float) * 16);
+        add(&v.background, sizeof v.background);
+        add(&v.sunDirection, sizeof(Vec3));
+        add(&v.sunColor, sizeof(Vec3));
+        for (const PointLightView& l : v.points) add(&l, sizeof l);
+        for (const Batch& b : v.batches) {
+            add(&b.mesh, sizeof b.mesh);
+            add(&b.material, sizeof b.material);
+            for (const Color* c : {&b.material->color, &b.material->emission, &b.material->rim}) add(c, sizeof *c);
+            for (const Instance& in : b.instances) add(in.model.m.data(), sizeof(float) * 16);
+        }
+        for (const TextItem& t : v.texts) {
+            if (farOffScreen(t.placement)) continue;
+            add(t.text->data(), t.text->size());
+            add(t.placement.m.data(), sizeof(float) * 16);
+            add(&t.color, sizeof t.color);
+        }
+        for (const Halo& h : v.halos) add(&h, sizeof h);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    // FNV-1a: order-sensitive and quick enough for a few kilobytes a frame.
+    void add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+    }
+    // No label is as wide as two screens: one whose origin lies that far out is not seen.
+    bool farOffScreen(const Mat4& placement) const {
+        Vec3 at{placement.m[12], placement.m[13], placement.m[14]};
+        const auto& m = viewProj_.m;
+        float x = m[0] * at.x + m[4] * at.y + m[8] * at.z + m[12];
+        float y = m[1] * at.x + m[5] * at.y + m[9] * at.z + m[13];
+        float w = m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15];
+        return w <= 0 || std::fabs(x) > 3 * w || std::fabs(y) > 3 * w;
+    }
+    const Mat4& viewProj_;
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    explicit Impl(RenderConfig c)
+        : config(std::move(c)), instanceVbo(makeBuffer()), meshes(instanceVbo), textures(config.assetsDir) {
+        std::string error;
+        if (!font.load(config.fontPath.empty() ? defaultFontPath() : config.fontPath, error))
+            throw std::runtime_error(error);
+        textVbo = makeBuffer();
+        textVao = makeTextVertexArray(textVbo);
+    }
+
+    ~Impl() {
+        glDeleteVertexArrays(1, &textVao);
+        GLuint buffers[] = {instanceVbo, textVbo};
+        glDeleteBuffers(2, buffers);
+    }
+
+    void draw(Engine& engine, int width, int height);
+    void drawScene(SceneView& v);
+    void drawOverlay(Engine& engine, const std::string& root, int width, int height);
+    void uploadInstances(std::vector<Batch>& batches);
+    void drawBatch(const Batch& b, const SceneView& v);
+    void drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first);
+    // `count` instances from the `first` in the instance buffer.
+    void drawInstances(const GpuMesh& gpu, size_t first, size_t count);
+    void useProgram(ShaderKind k, const SceneView& v);
+    void materialUniforms(const Program& p, const Material& m, bool opaque);
+    std::vector<Blended> blendOrder(const SceneView& v) const;
+    void buildQuads(const SceneView& v, const std::vector<Blended>& order);
+    size_t addText(const TextItem& t);
+    void addHalo(const Halo& h, const SceneView& v);
+    void drawQuads(BlendedKind kind, size_t firstQuad, size_t quads, const SceneView& v);
+
+    RenderConfig config;
+    ShaderLibrary shaders;
+    Font font;
+    GLuint instanceVbo;
+    GLuint textVbo = 0, textVao = 0;
+    QuadIndices quadIndices;
+    MeshCache meshes;
+    TextureCache textures;
+    AdOverlay overlay{shaders, font, textures};
+    FrameStats stats;
+    PopBursts bursts{config.reducedMotion};
+    LabelFades fades;
+    float time = 0;
+    uint64_t lastSignature = 0;
+    int lastWidth = 0, lastHeight = 0;
+    std::vector<size_t> firstInstance;
+    std::vector<float> instanceData, quadData;
+    std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
+    std::array<bool, kShaderKinds> primed{};
+};
+
+GlRenderer::GlRenderer(RenderConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+GlRenderer::~GlRenderer() = default;
+const FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
+void GlRenderer::draw(Engine& engine, int width, int height) { impl_->draw(engine, width, height); }
+
+void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
+    stats = {};
+    const Engine::StandIn& standIn = engine.standIn();
+    Engine& shown = standIn.engine ? *standIn.engine : engine;
+    SceneView v = gatherScene(shown, width, height, font);
+    float now = float(shown.realTime());
+    time = config.reducedMotion ? 0 : now;
+    primed.fill(false);
+    bursts.update(v, now);
+    fades.update(v, now);
+    // After the bursts and fades, which change what is shown by time alone.
+    uint64_t signature = PictureSignature(v).value();
+    stats.sameAsLast = signature == lastSignature && width == lastWidth && height == lastHeight;
+    lastSignature = signature;
+    lastWidth = width;
+    lastHeight = height;
+    glViewport(0, 0, width, height);
+    glClearColor(v.background.r, v.background.g, v.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (v.hasCamera) drawScene(v);
+    if (standIn.engine) drawOverlay(engine, standIn.overlay, width, height);
+    if (auto* house = dynamic_cast<HouseAdService*>(engine.ads()))
+        stats.drawCalls += overlay.draw(house->overlay(float(width), float(height)), width, height);
+    meshes.endFrame();
+}
+
+void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int width, int height) {
+    GameObject* overlay = engine.scene().find(root);
+    if (!overlay) return;
+    SceneView v = gatherScene(engine, width, height, font, overlay);
+    if (!v.hasCamera) return;
+    // The controls float over the other scene, whatever its depths.
+    time = config.reducedMotion ? 0 : float(engine.realTime());
+    primed.fill(false);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawScene(v);
+}
+
+void GlRenderer::Impl::drawScene(SceneView& v) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    uploadInstances(v.batches);
+
+    glDisable(GL_BLEND);
+    for (const Batch& b : v.batches)
+        if (!b.transparent) drawBatch(b, v);
+
+    std::vector<Blended> order = blendOrder(v);
+    buildQuads(v, order);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < order.size();) {
+        BlendedKind kind = order[i].kind;
+        if (kind == BlendedKind::Batch) {
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            drawBatch(v.batches[order[i].index], v);
+            ++i;
+            continue;
+        }
+        // Texts (or halos) next to each other in depth order go in one draw.
+        size_t first = firstQuad[i], quads = 0;
+        for (; i < order.size() && order[i].kind == kind; ++i) quads += quadCount[i];
+        drawQuads(kind, first, quads, v);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::uploadInstances(std::vector<Batch>& batches) {
+    instanceData.clear();
+    firstInstance.clear();
+    size_t count = 0;
+    for (Batch& b : batches) {
+        // Blended instances go far to near.
+        if (b.transparent)
+            std::sort(b.instances.begin(), b.instances.end(),
+                      [](const Instance& a, const Instance& c) { return a.depth > c.depth; });
+        firstInstance.push_back(count);
+        for (const Instance& in : b.instances) instanceData.insert(instanceData.end(), in.model.m.begin(), in.model.m.end());
+        count += b.instances.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v) {
+    const Program& p = shaders.get(k);
+    glUseProgram(p.id);
+    if (primed[static_cast<int>(k)]) return;
+    primed[static_cast<int>(k)] = true;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m.data());
+    glUniform1i(p.texture, 0);
+    if (k == ShaderKind::Text || k == ShaderKind::Halo) return;
+    glUniform3f(p.cameraPos, v.cameraPos.x, v.cameraPos.y, v.cameraPos.z);
+    glUniform1f(p.time, time);
+    glUniform3f(p.sunDir, v.sunDirection.x, v.sunDirection.y, v.sunDirection.z);
+    glUniform3f(p.sunColor, v.sunColor.x, v.sunColor.y, v.sunColor.z);
+    // Shade follows the sun: a dim sun (the night) leaves the scene dark.
+    Vec3 ambient = Vec3{0.1f, 0.1f, 0.12f} + v.sunColor * 0.3f;
+    glUniform3f(p.ambient, ambient.x, ambient.y, ambient.z);
+    glUniform3f(p.sky, v.background.r, v.background.g, v.background.b);
+    std::vector<float> pos, color, range;
+    for (const PointLightView& l : v.points) {
+        pos.insert(pos.end(), {l.position.x, l.position.y, l.position.z});
+        color.insert(color.end(), {l.color.x, l.color.y, l.color.z});
+        range.push_back(l.range);
+    }
+    GLsizei n = GLsizei(v.points.size());
+    glUniform1i(p.pointCount, n);
+    if (n == 0) return;
+    glUniform3fv(p.pointPos, n, pos.data());
+    glUniform3fv(p.pointColor, n, color.data());
+    glUniform1fv(p.pointRange, n, range.data());
+}
+
+void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, bool opaque) {
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(p.emission, m.emission.r, m.emission.g, m.emission.b, m.emission.a);
+    glUniform4f(p.rim, m.rim.r, m.rim.g, m.rim.b, m.rim.a);
+    glUniform1i(p.opaque, opaque ? 1 : 0);
+    GLuint tex = m.texture.empty() ? 0 : textures.get(m.texture);
+    glUniform1i(p.hasTexture, tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
+    useProgram(b.kind, v);
+    materialUniforms(shaders.get(b.kind), *b.material, !b.transparent);
+    const GpuMesh& gpu = meshes.get(*b.mesh);
+    // Films show only their near side: the far one need not be drawn.
+    bool film = alwaysTransparent(b.kind);
+    if (film || b.kind == ShaderKind::Water) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(gpu.frontFace);
+    }
+    size_t first = firstInstance[size_t(&b - v.batches.data())];
+    if (film && gpu.sphere)
+        drawSpheres(b, gpu, v, first);
+    else
+        drawInstances(gpu, first, b.instances.size());
+    glDisable(GL_CULL_FACE);
+}
+
+// Each sphere with the detail its own size on screen needs. Runs of instances of one detail go
+// in one draw, in the batch's order, so blended films still go far to near.
+void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
+    size_t runStart = 0;
+    int runSegments = 0;
+    for (size_t i = 0; i < b.instances.size(); ++i) {
+        int segments = sphereSegments(onScreen(b.instances[i], gpu, v));
+        if (i > runStart && segments != runSegments) {
+            drawInstances(meshes.coarser(gpu, runSegments), first + runStart, i - runStart);
+            runStart = i;
+        }
+        runSegments = segments;
+    }
+    if (runStart < b.instances.size())
+        drawInstances(meshes.coarser(gpu, runSegments), first + runStart, b.instances.size() - runStart);
+}
+
+void GlRenderer::Impl::drawInstances(const GpuMesh& gpu, size_t first, size_t count) {
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t base = first * 16 * sizeof(float);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(attrib::kModel + col, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++stats.drawCalls;
+    stats.meshInstances += int(count);
+}
+
+std::vector<Blended> GlRenderer::Impl::blendOrder(const SceneView& v) const {
+    std::vector<Blended> order;
+    for (size_t i = 0; i < v.batches.size(); ++i)
+        if (v.batches[i].transparent) order.push_back({v.batches[i].depth, BlendedKind::Batch, i});
+    for (size_t i = 0; i < v.texts.size(); ++i) order.push_back({v.texts[i].depth, BlendedKind::Text, i});
+    for (size_t i = 0; i < v.halos.size(); ++i) order.push_back({v.halos[i].depth, BlendedKind::Halo, i});
+    std::stable_sort(order.begin(), order.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    return order;
+}
+
+void GlRenderer::Impl::buildQuads(const SceneView& v, const std::vector<Blended>& order) {
+    quadData.clear();
+    firstQuad.assign(order.size(), 0);
+    quadCount.assign(order.size(), 0);
+    size_t quads = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        firstQuad[i] = quads;
+        if (order[i].kind == BlendedKind::Text) quadCount[i] = addText(v.texts[order[i].index]);
+        if (order[i].kind == BlendedKind::Halo) {
+            addHalo(v.halos[order[i].index], v);
+            quadCount[i] = 1;
+        }
+        quads += quadCount[i];
+    }
+    if (quads == 0) return;
+    quadIndices.reserve(textVao, quads);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadData.size() * sizeof(float)), quadData.data(), GL_STREAM_DRAW);
+}
+
+size_t GlRenderer::Impl::addText(const TextItem& t) {
+    size_t n = 0;
+    for (const GlyphQuad& g : font.layout(*t.text, t.align)) {
+        const float corners[4][4] = {{g.x0, g.y0, g.u0, g.v0}, {g.x1, g.y0, g.u1, g.v0}, {g.x1, g.y1, g.u1, g.v1},
+                                     {g.x0, g.y1, g.u0, g.v1}};
+        for (const auto& c : corners) {
+            Vec3 p = t.placement.transformPoint({c[0], c[1], 0});
+            quadData.insert(quadData.end(),
+                            {p.x, p.y, p.z, t.color.r, t.color.g, t.color.b, t.color.a, c[2], c[3], t.outline});
+        }
+        ++n;
+    }
+    ++stats.texts;
+    return n;
+}
+
+void GlRenderer::Impl::addHalo(const Halo& h, const SceneView& v) {
+    Vec3 centre = h.position - v.forward * h.lift;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+        Vec3 p = centre + v.right * (c[0] * h.radius) + v.up * (c[1] * h.radius);
+        quadData.insert(quadData.end(), {p.x, p.y, p.z, h.color.x, h.color.y, h.color.z, 1, (c[0] + 1) * 0.5f,
+                                         (c[1] + 1) * 0.5f, h.ring});
+    }
+}
+
+void GlRenderer::Impl::drawQuads(BlendedKind kind, size_t first, size_t quads, const SceneView& v) {
+    if (quads == 0) return;
+    bool text = kind == BlendedKind::Text;
+    useProgram(text ? ShaderKind::Text : ShaderKind::Halo, v);
+    // Halos add light; texts cover what lies behind them.
+    glBlendFunc(GL_ONE, text ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    glActiveTexture(GL_TEXTURE0);
+    if (text) font.bindAtlas();
+    glBindVertexArray(textVao);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+}
+
+}  // namespace pd::render

@@ -1,0 +1,91 @@
+#pragma once
+// Meshes and textures on the GPU, uploaded the first time they are drawn.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "gl/gl.h"
+#include "platform/resources/mesh.h"
+
+namespace pd::render {
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    // The winding that faces outward (the way the normals point) as this view sees it.
+    GLenum frontFace = GL_CW;
+    // A sphere about its own origin (a bubble): far away it may be drawn with fewer triangles.
+    bool sphere = false;
+    float radius = 0;
+};
+
+class MeshCache {
+public:
+    // Every mesh's vertex array reads its per-instance model matrices from `instances`.
+    explicit MeshCache(GLuint instances) : instances_(instances) {}
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+    const GpuMesh& get(const Mesh& mesh);
+    // A sphere like `gpu` with `segments` around it, for when it is small on screen; `gpu` itself
+    // when it is not a sphere, is no finer, or `segments` is 0.
+    const GpuMesh& coarser(const GpuMesh& gpu, int segments);
+    // Frees the meshes not drawn in the last `frames` frames (those of an engine that is gone).
+    void endFrame(uint64_t frames = 600);
+
+private:
+    // A new engine may put another mesh at a freed address: the entry must match it too.
+    struct Key {
+        const Mesh* mesh;
+        size_t vertices, indices;
+        float firstX, lastX;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        GpuMesh gpu;
+        uint64_t lastUsed = 0;
+    };
+    void release(GpuMesh& m);
+    GpuMesh upload(const Mesh& mesh);
+    GLuint instances_;
+    uint64_t frame_ = 0;
+    std::map<Key, Entry> meshes_;
+    std::map<std::pair<float, int>, GpuMesh> spheres_;  // by radius and segments
+};
+
+// Indices of quads (two triangles each, four vertices a quad) for the vertex arrays of texts.
+class QuadIndices {
+public:
+    QuadIndices();
+    ~QuadIndices();
+    QuadIndices(const QuadIndices&) = delete;
+    QuadIndices& operator=(const QuadIndices&) = delete;
+    // Binds the indices to `vao`, with room for at least `quads`.
+    void reserve(GLuint vao, size_t quads);
+
+private:
+    GLuint buffer_ = 0;
+    size_t capacity_ = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    // The texture of an image under assets/; 0 when it cannot be read (said once).
+    GLuint get(const std::string& path);
+    // Width over height of a texture got before; 1 when unknown.
+    float aspect(const std::string& path) const;
+
+private:
+    struct Texture {
+        GLuint id = 0;
+        float aspect = 1;
+    };
+    std::string assetsDir_;
+    std::map<std::string, Texture> textures_;
+};
+
+}  // namespace pd::render

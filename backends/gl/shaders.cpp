@@ -1,0 +1,408 @@
+#include "gl/shaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace pd::render {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vLocal;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv;
+    vLocal = aPosition;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lighting shared by the mesh shaders: one directional light (the sun), up to eight point lights.
+const char* kMeshCommon = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vLocal;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec4 uRim;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform bool uOpaque;
+uniform vec3 uCameraPos;
+uniform float uTime;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+out vec4 fragColor;
+
+vec4 baseColor() {
+    vec4 c = uColor;
+    if (uHasTexture) c *= texture(uTexture, vUv);
+    return c;
+}
+vec3 viewDir() { return normalize(uCameraPos - vWorld); }
+// Flat things are seen from both sides: light the side that faces the eye.
+vec3 facingNormal(vec3 V) {
+    vec3 N = normalize(vNormal);
+    return dot(N, V) < 0.0 ? -N : N;
+}
+void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specular) {
+    diffuse = uAmbient;
+    specular = vec3(0.0);
+    vec3 L = -uSunDir;
+    float nl = max(dot(N, L), 0.0);
+    diffuse += uSunColor * nl;
+    if (nl > 0.0) specular += uSunColor * pow(max(dot(N, normalize(L + V)), 0.0), shininess);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float r = max(uPointRange[i], 1e-3);
+        float fall = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
+        fall *= fall;
+        vec3 Lp = d / max(dist, 1e-4);
+        float npl = max(dot(N, Lp), 0.0);
+        diffuse += uPointColor[i] * npl * fall;
+        if (npl > 0.0) specular += uPointColor[i] * fall * pow(max(dot(N, normalize(Lp + V)), 0.0), shininess);
+    }
+}
+// Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
+void emit(vec3 rgb, float alpha) {
+    if (uOpaque) {
+        if (alpha < 0.5) discard;
+        fragColor = vec4(rgb, 1.0);
+    } else {
+        fragColor = vec4(rgb * alpha, alpha);
+    }
+}
+)";
+
+const char* kLit = R"(
+void main() {
+    vec4 c = baseColor();
+    vec3 V = viewDir();
+    vec3 N = facingNormal(V);
+    vec3 diffuse, specular;
+    lighting(N, V, 32.0, diffuse, specular);
+    float edge = pow(1.0 - max(dot(N, V), 0.0), 3.0);
+    vec3 rgb = c.rgb * diffuse + specular * 0.35 + uEmission.rgb + uRim.rgb * uRim.a * edge;
+    emit(rgb, c.a);
+}
+)";
+
+const char* kUnlit = R"(
+void main() {
+    vec4 c = baseColor();
+    emit(c.rgb + uEmission.rgb, c.a);
+}
+)";
+
+// Moving water: slow travelling waves bend the normal, a web of caustics drifts over it, and
+// fine ripples catch the sun in sparkles.
+const char* kWater = R"(
+vec2 wave(vec2 p, vec2 dir, float k, float speed, float amp) {
+    return dir * (k * amp * cos(dot(dir, p) * k + uTime * speed));
+}
+void main() {
+    vec4 c = baseColor();
+    vec2 p = vWorld.xz;
+    vec2 g = wave(p, normalize(vec2(0.8, 0.6)), 0.12, 0.7, 0.5)
+           + wave(p, normalize(vec2(-0.5, 0.9)), 0.19, 1.0, 0.3);
+    vec3 V = viewDir();
+    vec3 up = facingNormal(V);
+    vec3 N = normalize(up + vec3(-g.x, 0.0, -g.y));
+    vec3 diffuse, specular;
+    lighting(N, V, 90.0, diffuse, specular);
+    vec2 q = p * 0.16;
+    float c1 = sin(q.x * 1.7 + uTime * 0.8 + sin(q.y * 1.3 + uTime * 0.5) * 1.5);
+    float c2 = sin(q.y * 1.9 - uTime * 0.7 + sin(q.x * 1.1 - uTime * 0.6) * 1.5);
+    float web = 1.0 - abs(c1 + c2) * 0.5;
+    float caustic = web * web * web * web * web;
+    vec3 R = reflect(-V, N);
+    float toSun = max(dot(R, -uSunDir), 0.0);
+    toSun *= toSun * toSun;
+    vec3 sky = mix(uSky * 1.4 + vec3(0.03), uSunColor, toSun * toSun * 0.5);
+    float grazing = 1.0 - max(dot(N, V), 0.0);
+    float fresnel = 0.08 + 0.6 * grazing * grazing * grazing;
+    // Sparkles: points of sun that twinkle on the bright lines, one chance per small cell.
+    vec2 cell = floor(p * 0.9);
+    float h = fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
+    vec2 spot = vec2(fract(h * 13.7), fract(h * 71.3)) * 0.6 + 0.2;
+    float d = length(fract(p * 0.9) - spot);
+    float twinkle = max(sin(uTime * (2.0 + 3.0 * h) + h * 40.0), 0.0);
+    float facing = max(dot(N, normalize(-uSunDir + V)), 0.0);
+    facing *= facing;
+    float glint = smoothstep(0.22, 0.0, d) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
+    vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4
+             + uSunColor * glint + uEmission.rgb;
+    emit(rgb, c.a);
+}
+)";
+
+// Soap film: clear in the middle, a coloured rim and rainbow sheen toward the edge, a bright highlight.
+const char* kBubble = R"(
+void main() {
+    vec3 V = viewDir();
+    vec3 N = normalize(vNormal);
+    float ndv = dot(N, V);
+    if (ndv < 0.0) discard;
+    // The outermost tenth of the radius is a dark outline, so the film reads against bright
+    // water; the coloured rim lies just inside it.
+    float g = 1.0 - ndv;
+    float outline = smoothstep(0.5, 0.6, g);
+    float rimAmount = pow(g, 2.2) * (1.0 - outline);
+    float phase = ndv * 3.0 + uTime * 0.25 + vLocal.y * 0.6;
+    vec3 film = 0.5 + 0.5 * cos(6.2831 * (phase + vec3(0.0, 0.33, 0.67)));
+    vec3 diffuse, specular;
+    lighting(N, V, 90.0, diffuse, specular);
+    vec4 c = baseColor();
+    float rimStrength = max(uRim.a, 0.25);
+    vec3 rimColor = mix(uRim.rgb, film, 0.4);
+    float shine = clamp(max(specular.r, max(specular.g, specular.b)), 0.0, 1.0);
+    float line = outline * 0.8;
+    float alpha = clamp(c.a + rimAmount * rimStrength + shine + line, 0.0, 1.0);
+    vec3 rgb = c.rgb * c.a * diffuse * (1.0 - outline) + rimColor * rimAmount * rimStrength + film * rimAmount * 0.15
+             + specular * (1.0 - outline) + uEmission.rgb * c.a + vec3(0.01, 0.04, 0.1) * line;
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+// Light-emitting bubble: a glowing core and a brighter edge, which adds light to what lies behind.
+const char* kGlow = R"(
+void main() {
+    vec3 V = viewDir();
+    vec3 N = normalize(vNormal);
+    float ndv = dot(N, V);
+    if (ndv < 0.0) discard;
+    float edge = pow(1.0 - ndv, 1.6);
+    vec4 c = baseColor();
+    vec3 glow = length(uEmission.rgb) > 0.0 ? uEmission.rgb : c.rgb;
+    vec3 diffuse, specular;
+    lighting(N, V, 60.0, diffuse, specular);
+    vec3 rgb = c.rgb * c.a * 0.5 + glow * (0.3 + 1.2 * edge) + uRim.rgb * uRim.a * edge + min(specular, vec3(1.0)) * 0.4;
+    float alpha = clamp(c.a + edge * 0.6, 0.0, 1.0);
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+// Button faces: flat colour, a little lighter at the top so they read as buttons.
+const char* kFace = R"(
+void main() {
+    vec4 c = baseColor();
+    float shade = mix(0.9, 1.06, clamp(vUv.y, 0.0, 1.0));
+    emit(c.rgb * shade + uEmission.rgb, c.a);
+}
+)";
+
+const char* kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aOutline;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+out float vOutline;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vOutline = aOutline;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Distance-field glyphs; labels get a thin contrasting outline so they read over water and bubbles.
+const char* kTextFragment = R"(
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in float vOutline;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.01);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float ring = smoothstep(0.3 - w, 0.3 + w, d) * 0.6 * vOutline;
+    float light = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 ringColor = light > 0.45 ? vec3(0.0) : vec3(1.0);
+    float a = fill + ring * (1.0 - fill);
+    vec3 rgb = vColor.rgb * fill + ringColor * ring * (1.0 - fill);
+    fragColor = vec4(rgb, a) * vColor.a;
+}
+)";
+
+// A soft round glow, or a ring as wide as the outline share of the radius, added to what lies behind.
+const char* kHaloFragment = R"(
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in float vOutline;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = exp(-r * r * 4.0) * (1.0 - smoothstep(0.75, 1.0, r));
+    if (vOutline > 0.0) {
+        float w = vOutline * 0.5;
+        float d = (r - (1.0 - w)) / max(w, fwidth(r));
+        a = max(1.0 - d * d, 0.0);
+    }
+    fragColor = vec4(vColor.rgb * a, 0.0);
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uScreen;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform bool uRound;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture) c *= texture(uTexture, vUv);
+    if (uRound) c.a *= smoothstep(1.0, 0.94, length(vUv * 2.0 - 1.0));
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+GLuint compile(GLenum type, const std::vector<const char*>& parts, const char* what) {
+    std::vector<const char*> sources{"#version 300 es\n"};
+    sources.insert(sources.end(), parts.begin(), parts.end());
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, GLsizei(sources.size()), sources.data(), nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("the ") + what + " shader does not compile: " + log);
+    }
+    return s;
+}
+
+Program link(const std::vector<const char*>& vertex, const std::vector<const char*>& fragment, const char* what) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("the ") + what + " shader does not link: " + log);
+    }
+    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = u("uViewProj");
+    p.color = u("uColor");
+    p.emission = u("uEmission");
+    p.rim = u("uRim");
+    p.texture = u("uTexture");
+    p.hasTexture = u("uHasTexture");
+    p.opaque = u("uOpaque");
+    p.cameraPos = u("uCameraPos");
+    p.time = u("uTime");
+    p.sunDir = u("uSunDir");
+    p.sunColor = u("uSunColor");
+    p.ambient = u("uAmbient");
+    p.sky = u("uSky");
+    p.pointCount = u("uPointCount");
+    p.pointPos = u("uPointPos");
+    p.pointColor = u("uPointColor");
+    p.pointRange = u("uPointRange");
+    p.screen = u("uScreen");
+    p.round = u("uRound");
+    return p;
+}
+
+}  // namespace
+
+ShaderKind shaderKindOf(const std::string& name) {
+    if (name == "unlit") return ShaderKind::Unlit;
+    if (name == "water") return ShaderKind::Water;
+    if (name == "bubble") return ShaderKind::Bubble;
+    if (name == "glow") return ShaderKind::Glow;
+    if (name == "face") return ShaderKind::Face;
+    return ShaderKind::Lit;
+}
+
+bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == ShaderKind::Glow; }
+
+ShaderLibrary::ShaderLibrary() {
+    auto mesh = [&](ShaderKind k, const char* body, const char* what) {
+        programs_[static_cast<int>(k)] = link({kMeshVertex}, {kMeshCommon, body}, what);
+    };
+    mesh(ShaderKind::Lit, kLit, "lit");
+    mesh(ShaderKind::Unlit, kUnlit, "unlit");
+    mesh(ShaderKind::Water, kWater, "water");
+    mesh(ShaderKind::Bubble, kBubble, "bubble");
+    mesh(ShaderKind::Glow, kGlow, "glow");
+    mesh(ShaderKind::Face, kFace, "face");
+    programs_[static_cast<int>(ShaderKind::Text)] = link({kTextVertex}, {kTextFragment}, "text");
+    programs_[static_cast<int>(ShaderKind::Halo)] = link({kTextVertex}, {kHaloFragment}, "halo");
+    programs_[static_cast<int>(ShaderKind::Overlay)] = link({kOverlayVertex}, {kOverlayFragment}, "overlay");
+}
+
+ShaderLibrary::~ShaderLibrary() {
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+GLuint makeTextVertexArray(GLuint vbo) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = kTextVertexFloats * sizeof(float);
+    auto attribute = [&](GLuint slot, int size, int offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attribute(attrib::kPosition, 3, 0);
+    attribute(attrib::kColor, 4, 3);
+    attribute(attrib::kUv, 2, 7);
+    attribute(attrib::kOutline, 1, 9);
+    glBindVertexArray(0);
+    return vao;
+}
+
+}  // namespace pd::render

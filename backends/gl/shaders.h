@@ -1,0 +1,52 @@
+#pragma once
+// The renderer's GLSL ES 3.00 programs (the same sources run on WebGL2), one per material shader
+// name plus text and the screen overlay.
+#include <array>
+#include <string>
+
+#include "gl/gl.h"
+
+namespace pd::render {
+
+enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay };
+constexpr int kShaderKinds = 9;
+constexpr int kMaxPointLights = 8;
+
+// A material's shader name; names the renderer does not know are drawn lit.
+ShaderKind shaderKindOf(const std::string& name);
+// Bubble films and glows are always blended.
+bool alwaysTransparent(ShaderKind k);
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, color = -1, emission = -1, rim = -1, texture = -1, hasTexture = -1, opaque = -1;
+    GLint cameraPos = -1, time = -1, sunDir = -1, sunColor = -1, ambient = -1, sky = -1;
+    GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
+    GLint screen = -1, round = -1;
+};
+
+class ShaderLibrary {
+public:
+    // Compiles every program; throws std::runtime_error with the compiler's log on failure.
+    ShaderLibrary();
+    ~ShaderLibrary();
+    ShaderLibrary(const ShaderLibrary&) = delete;
+    ShaderLibrary& operator=(const ShaderLibrary&) = delete;
+    const Program& get(ShaderKind k) const { return programs_[static_cast<int>(k)]; }
+
+private:
+    std::array<Program, kShaderKinds> programs_{};
+};
+
+// Vertex attribute slots shared by the programs and the vertex arrays.
+namespace attrib {
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3;  // kModel takes 3..6
+constexpr GLuint kColor = 1, kOutline = 3;                            // text and overlay
+}  // namespace attrib
+
+// Text and overlay vertices: position 3, colour 4, uv 2, outline 1.
+constexpr int kTextVertexFloats = 10;
+// A vertex array reading text vertices from `vbo`.
+GLuint makeTextVertexArray(GLuint vbo);
+
+}  // namespace pd::render
