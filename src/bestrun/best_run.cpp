@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "bubbles/bubble_snapshot.h"
-#include "scoring/scene_parts.h"
+#include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 

@@ -3,8 +3,8 @@
 #include "bestrun/best_run.h"
 #include "bestrun/zel_turn_place.h"
 #include "game/game.h"
-#include "screens/scene_access.h"
 #include "state/keys.h"
+#include "state/scene_steps.h"
 #include "state/sound_setting.h"
 
 namespace pd {
@@ -35,12 +35,12 @@ void ZelBestRunWatch::open() {
     for (GameObject* c : gameObject().children())
         if (auto* place = c->get<ZelTurnPlace>()) place->update();
     speed_ = 1;
-    setFace(e, kSpeed, speedFace(speed_));
+    setFace(e, kSpeed, speedFace(speed_), Missing::skips);
     std::optional<Replay> run = bestrun::load(e, level);
-    setRendererVisible(e, kCatcher, !run);
+    setVisible(e, kCatcher, !run, Missing::skips);
     // The same controls open whether or not there is a run, so a replay of this press plays
     // on alike in an engine that keeps no runs.
-    setText(e, kMessage, e.strings()(run ? "best run" : "none yet"));
+    setText(e, kMessage, e.strings()(run ? "best run" : "none yet"), Missing::skips);
     if (!run) return;
     size_t from = run->watchFrom;
     player_ = std::make_unique<ReplayPlayer>(std::move(*run), e.config().assetsDir, e.config().language);
@@ -58,7 +58,7 @@ void ZelBestRunWatch::update() {
 
 void ZelBestRunWatch::nextSpeed() {
     speed_ = speed_ >= 4 ? 1 : speed_ * 2;
-    setFace(engine(), kSpeed, speedFace(speed_));
+    setFace(engine(), kSpeed, speedFace(speed_), Missing::skips);
 }
 
 void ZelBestRunWatch::skip() {

@@ -1,9 +1,9 @@
 #include "bestrun/zel_share_helper.h"
 
 #include "bestrun/best_run.h"
-#include "screens/scene_access.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
+#include "state/scene_steps.h"
 #include "state/sound_setting.h"
 
 namespace pd {
@@ -24,7 +24,7 @@ constexpr const char* kSaid = "txtShareSaid";
 
 void ZelShareHelper::update() {
     if (sharedOn_.empty() || engine().prefs().getString(keys::game_status, values::null) == sharedOn_) return;
-    setText(engine(), kSaid, "");
+    setText(engine(), kSaid, "", Missing::skips);
     sharedOn_.clear();
 }
 
@@ -46,7 +46,7 @@ void ZelShareHelper::onPointerDown(const PressEvent&) {
     r.levelName = words(r.level);
     sharedOn_ = prefs.getString(keys::game_status, values::null);
     service->share(r, [&e](const std::string& line, const std::string& detail) {
-        setText(e, kSaid, e.strings().fill(line, {detail}));
+        setText(e, kSaid, e.strings().fill(line, {detail}), Missing::skips);
     });
 }
 

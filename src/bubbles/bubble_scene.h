@@ -26,10 +26,6 @@ inline bool contains(const std::string& text, const char* part) { return text.fi
 std::string withoutBubs(std::string name);
 std::string targetNameOf(const std::string& bubbleName);
 
-// Plays the sound source on `object` at volume 0.7 when the sound setting is on.
-void playSound(Engine& engine, const char* object);
-void setLabelText(Engine& engine, const char* label, const std::string& text);
-void fireTrigger(GameObject* o, const char* trigger);
 // The template named `requested`, or the current level's when no template has that name: a
 // damaged store must not stop the field from spawning.
 std::string bubbleTemplate(Engine& engine, const std::string& requested);

@@ -9,6 +9,7 @@
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -105,7 +106,7 @@ void ZelBubbleHelper::addBubble(int bubbles) {
     if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
     if (ZelLevelSetting* level = mainCameraLevelSetting(e)) level->SetBuratosCollider();
     SpherePound = e.scene().find(objects::SpherePound);
-    playSound(e, objects::bubls_come);
+    playSound(e, objects::bubls_come, Missing::skips);
     Vec3 centre = positionOf(SpherePound);
     std::string templ = bubbleTemplate(e, e.prefs().getString(keys::CurrentBubbleType, values::Bubble));
     figures::Choice choice = figures::layoutFor(bubbles);
@@ -192,7 +193,7 @@ void ZelBubbleHelper::spawnScatterBubble(int i, const std::string& templ, Vec3 c
 void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, objects::bulk1);
+    if (prefs.getInt(keys::bubbles_are_present, 0) != prefs.getInt(keys::count_bubble, 0)) playSound(e, objects::bulk1, Missing::skips);
     if (other.gameObject().name() != objects::buratos) return;
     prefs.setInt(keys::count_bubble, counter::plusOne(prefs.getInt(keys::count_bubble, 0)));
     // The target it holds, when it holds one: a target it reached in this very step is doomed
@@ -204,7 +205,7 @@ void ZelBubbleHelper::onTriggerEnter(Collider& other) {
     if (prefs.getInt(keys::bubbles_are_present, 0) == prefs.getInt(keys::count_bubble, 0)) clearWave();
     int popped = counter::plusOne(prefs.getInt(keys::whole_bubbles, 0));
     prefs.setInt(keys::whole_bubbles, popped);
-    setLabelText(e, objects::txtScore, std::to_string(popped));
+    setText(e, objects::txtScore, std::to_string(popped), Missing::skips);
     if (popped > kLastExtraSecondAt || popped % kPopsPerExtraSecond != 0) return;
     markHundredthPop();
 }
@@ -218,9 +219,9 @@ void ZelBubbleHelper::clearWave() {
     addBubble(wave);
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
     txtBalls = e.scene().find(objects::txtBalls);
-    setLabelText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
+    setText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)), Missing::skips);
     prefs.setInt(keys::count_bubble, 0);
-    fireTrigger(txtBalls.get(), level_done);
+    fireTrigger(e, objects::txtBalls, level_done, Missing::skips);
     if (prefs.getInt(keys::bubbles_are_present, 0) != kBannerWave) return;
     if (prefs.getString(keys::ScreenOrientation, values::Landscape) == values::Landscape) return;
     if (ZelAdsHelper* wrapper = adsWrapperOf(e)) wrapper->bannerShow();
@@ -228,13 +229,13 @@ void ZelBubbleHelper::clearWave() {
 
 void ZelBubbleHelper::markHundredthPop() {
     Engine& e = engine();
-    fireTrigger(e.scene().find(objects::txtScore), level_done);
+    fireTrigger(e, objects::txtScore, level_done, Missing::skips);
     for (GameObject* o : e.scene().all(true)) {
         if (!contains(o->name(), objects::txtPlusOne)) continue;
-        if (o->activeSelf())
-            fireTrigger(o, add_one);
-        else
+        if (!o->activeSelf())
             o->setActive(true);
+        else if (auto* a = o->get<Animator>())
+            a->setTrigger(add_one);
     }
     Prefs& prefs = e.prefs();
     prefs.setInt(keys::time_for_play, counter::plusOne(prefs.getInt(keys::time_for_play, kGameSeconds)));

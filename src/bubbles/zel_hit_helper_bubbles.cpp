@@ -9,6 +9,7 @@
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -75,12 +76,9 @@ void ZelHitHelper::resumeAfterPausedAndDestroy() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
     e.setTimeScale(0);
-    setLabelText(e, objects::txtTime, std::to_string(prefs.getInt(keys::timeCount, 0)));
-    setLabelText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)));
-    for (const char* picture : objects::helpPicture) {
-        GameObject* o = e.scene().find(picture);
-        if (Renderer* r = o ? o->get<Renderer>() : nullptr) r->setVisible(false);
-    }
+    setText(e, objects::txtTime, std::to_string(prefs.getInt(keys::timeCount, 0)), Missing::skips);
+    setText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)), Missing::skips);
+    for (const char* picture : objects::helpPicture) setVisible(e, picture, false, Missing::skips);
     SpherePound = e.scene().find(objects::SpherePound);
     myFly(SpherePound.get());
     if (GameObject* helper = myBubble(SpherePound.get(), "temp_bubble")) {

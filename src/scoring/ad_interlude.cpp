@@ -1,10 +1,10 @@
 // Between games: fresh ad requests at every game start, and after every second game over the
 // interstitial, or the game's own ad screen with a five-second countdown when none has loaded.
-#include "scoring/scene_parts.h"
 #include "scoring/zel_ads_helper.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -16,10 +16,9 @@ constexpr int kOwnAdSeconds = 5;
 }  // namespace
 
 Routine ZelHitHelper::RequestForAds(std::string ads_name) {
-    try {
-        if (ads_name == "Interstitial") adsWrapper(engine()).RequestInterstitial();
-        if (ads_name == "Banner") adsWrapper(engine()).RequestBanner();
-    } catch (const MissingPart&) {
+    if (ZelAdsHelper* ads = adsWrapperOf(engine())) {
+        if (ads_name == "Interstitial") ads->RequestInterstitial();
+        if (ads_name == "Banner") ads->RequestBanner();
     }
     co_await Wait{0.001};
 }
@@ -28,16 +27,14 @@ Routine ZelHitHelper::DelayOnGameOverHiding() {
     Prefs& prefs = engine().prefs();
     myScreenManager(screens::onAdMobAds);
     co_await Wait{kGameOverLeaves};
-    try {
-        if (prefs.getString(keys::AdsEach2, kNoAdDue) == kAdDue) {
-            adsWrapper(engine()).myAdsShow();
-            prefs.setString(keys::AdsEach2, kNoAdDue);
-        } else {
-            prefs.setString(keys::AdsEach2, kAdDue);
-            prefs.setString(keys::AdsShown, values::yes);
-        }
-    } catch (const MissingPart&) {
-        co_return;
+    if (prefs.getString(keys::AdsEach2, kNoAdDue) == kAdDue) {
+        ZelAdsHelper* ads = adsWrapperOf(engine());
+        if (!ads) co_return;
+        ads->myAdsShow();
+        prefs.setString(keys::AdsEach2, kNoAdDue);
+    } else {
+        prefs.setString(keys::AdsEach2, kAdDue);
+        prefs.setString(keys::AdsShown, values::yes);
     }
     if (prefs.getString(keys::AdsShown, values::no) == values::no) {
         myScreenManager(screens::onAds);
@@ -51,20 +48,18 @@ Routine ZelHitHelper::DelayOnGameOverHiding() {
 
 Routine ZelHitHelper::DelayOnMyAds() {
     Engine& e = engine();
-    try {
-        // Looked up afresh after every wait: the scene may change while the countdown runs.
-        hitHelperOf(e, objects::btCloseAds).setEnabled(false);
-        rendererOf(e, objects::btCloseAds).setVisible(false);
-        rendererOf(e, "txtAdsDelay").setVisible(true);
-        for (int n = kOwnAdSeconds; n >= 1; --n) {
-            labelOf(e, "txtAdsDelay").text = std::to_string(n) + "\"";
-            co_await Wait{1};
-        }
-        rendererOf(e, "txtAdsDelay").setVisible(false);
-        hitHelperOf(e, objects::btCloseAds).setEnabled(true);
-        rendererOf(e, objects::btCloseAds).setVisible(true);
-    } catch (const MissingPart&) {
+    // Looked up afresh after every wait: the scene may change while the countdown runs.
+    if (!setPartEnabled<ZelHitHelper>(e, objects::btCloseAds, false, Missing::ends) ||
+        !setVisible(e, objects::btCloseAds, false, Missing::ends) || !setVisible(e, "txtAdsDelay", true, Missing::ends))
+        co_return;
+    for (int n = kOwnAdSeconds; n >= 1; --n) {
+        if (!setText(e, "txtAdsDelay", std::to_string(n) + "\"", Missing::ends)) co_return;
+        co_await Wait{1};
     }
+    if (!setVisible(e, "txtAdsDelay", false, Missing::ends) ||
+        !setPartEnabled<ZelHitHelper>(e, objects::btCloseAds, true, Missing::ends))
+        co_return;
+    setVisible(e, objects::btCloseAds, true, Missing::ends);
 }
 
 }  // namespace pd

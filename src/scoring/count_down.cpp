@@ -2,6 +2,7 @@
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -28,9 +29,7 @@ Routine ZelHitHelper::CountDown(float myTime) {
             co_return;
         }
         // The label is optional: without it the game still ends on time.
-        if (GameObject* txtTime = engine().scene().find(objects::txtTime))
-            if (auto* label = txtTime->get<TextLabel>())
-                label->text = countdownText(prefs.getInt(keys::timeCount, kMissingTime));
+        setText(engine(), objects::txtTime, countdownText(prefs.getInt(keys::timeCount, kMissingTime)), Missing::skips);
         co_await Wait{myTime};
         prefs.setInt(keys::timeCount, prefs.getInt(keys::timeCount, kMissingTime) - 1);
     }

@@ -1,18 +1,16 @@
 // The end of a game: the result is ranked into the level's five record places, the wreath
 // won is counted and shown, and the game-over screen comes.
-#include "scoring/scene_parts.h"
 #include "screens/zel_hit_helper.h"
 #include "state/counter.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
-#include "state/sound_setting.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
 namespace {
 
-constexpr int kLowPlace = 4;   // places 4 and 5 share the band below 25
 constexpr int kPlaces = 5;
 constexpr int kWreaths = 3;
 
@@ -34,18 +32,6 @@ private:
     Prefs& prefs_;
     std::string level_;
 };
-
-}  // namespace
-
-// Places 1 to 3 each hold the best result of their band; anything lower goes to places 4 and 5.
-int recordPlaceFor(int r) {
-    if (r >= 75) return 1;
-    if (r >= 50) return 2;
-    if (r >= 25) return 3;
-    return kLowPlace;
-}
-
-namespace {
 
 std::string wreathMaterial(int place) { return "Materials/btns/venok" + std::to_string(place); }
 
@@ -81,52 +67,47 @@ int bestOf(const RecordTable& table, int fallback) {
 void ZelHitHelper::newEndingGame() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
-    try {
-        rendererOf(e, "newHighScore").setVisible(false);
-        int r = prefs.getInt(keys::bubbles_are_present, kFirstWave);
-        RecordTable table(prefs, prefs.getString(keys::myLevelName, values::Day));
-        int place = recordPlaceFor(r);
-        if (place == kLowPlace) {
-            rankInLowBand(table, r);
-        } else {
-            rankInWreathBand(table, place, r);
-            Renderer& wreath = rendererOf(e, "newHighScore");
+    if (!setVisible(e, "newHighScore", false, Missing::ends)) return;
+    int r = prefs.getInt(keys::bubbles_are_present, kFirstWave);
+    RecordTable table(prefs, prefs.getString(keys::myLevelName, values::Day));
+    int place = recordPlaceFor(r);
+    if (place == kLowPlace) {
+        rankInLowBand(table, r);
+    } else {
+        rankInWreathBand(table, place, r);
+        const Material* won = e.resources().material(wreathMaterial(place));
+        auto showWreath = [won](Renderer& wreath) {
             wreath.setVisible(true);
-            wreath.material = e.resources().material(wreathMaterial(place));
-        }
-        int oldBest = table.best();
-        table.setBest(bestOf(table, oldBest));
-        Renderer& newBestMark = rendererOf(e, "txtNewHighScore");
-        newBestMark.setVisible(false);
-        if (table.best() > oldBest) newBestMark.setVisible(true);
-        labelOf(e, "txtRezultScore").text = std::to_string(prefs.getInt(keys::bubbles_are_present, kFirstWave));
-        labelOf(e, "txtRezultBest").text = std::to_string(table.best());
-        prefs.setInt(keys::time_for_play, kGameSeconds);  // the seconds earned in this game are dropped
-        myClearEnabledObjects();
-        myScreenManager(screens::onGameOver);
-        if (soundIsOn(prefs)) playGameSound(prefs, &soundOf(e, objects::bubls_come));
-    } catch (const MissingPart&) {
+            wreath.material = won;
+        };
+        if (!withPart<Renderer>(e, "newHighScore", Missing::ends, showWreath)) return;
     }
+    int oldBest = table.best();
+    table.setBest(bestOf(table, oldBest));
+    if (!setVisible(e, "txtNewHighScore", table.best() > oldBest, Missing::ends)) return;
+    if (!setText(e, "txtRezultScore", std::to_string(prefs.getInt(keys::bubbles_are_present, kFirstWave)), Missing::ends))
+        return;
+    if (!setText(e, "txtRezultBest", std::to_string(table.best()), Missing::ends)) return;
+    prefs.setInt(keys::time_for_play, kGameSeconds);  // the seconds earned in this game are dropped
+    myClearEnabledObjects();
+    myScreenManager(screens::onGameOver);
+    playSound(e, objects::bubls_come, Missing::skips);
 }
 
 void ZelHitHelper::initVenki() {
     Engine& e = engine();
-    try {
-        RecordTable table(e.prefs(), e.prefs().getString(keys::myLevelName, values::Day));
-        auto wreath = [](int place) { return "venok" + std::to_string(place); };
-        auto count = [](int place) { return "txtVenok" + std::to_string(place); };
-        for (int place = 1; place <= kWreaths; ++place) {
-            rendererOf(e, wreath(place)).setVisible(false);
-            rendererOf(e, count(place)).setVisible(false);
-        }
-        for (int place = 1; place <= kWreaths; ++place)
-            labelOf(e, count(place)).text = std::to_string(table.count(place));
-        for (int place = 1; place <= kWreaths; ++place) {
-            if (table.count(place) < 1) continue;
-            rendererOf(e, wreath(place)).setVisible(true);
-            rendererOf(e, count(place)).setVisible(true);
-        }
-    } catch (const MissingPart&) {
+    RecordTable table(e.prefs(), e.prefs().getString(keys::myLevelName, values::Day));
+    auto wreath = [](int place) { return "venok" + std::to_string(place); };
+    auto count = [](int place) { return "txtVenok" + std::to_string(place); };
+    for (int place = 1; place <= kWreaths; ++place)
+        if (!setVisible(e, wreath(place), false, Missing::ends) || !setVisible(e, count(place), false, Missing::ends))
+            return;
+    for (int place = 1; place <= kWreaths; ++place)
+        if (!setText(e, count(place), std::to_string(table.count(place)), Missing::ends)) return;
+    for (int place = 1; place <= kWreaths; ++place) {
+        if (table.count(place) < 1) continue;
+        if (!setVisible(e, wreath(place), true, Missing::ends) || !setVisible(e, count(place), true, Missing::ends))
+            return;
     }
 }
 

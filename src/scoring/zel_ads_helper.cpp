@@ -2,10 +2,11 @@
 
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
-ZelAdsHelper* adsWrapperOf(Engine& engine) { return engine.scene().findComponent<ZelAdsHelper>(objects::cubeAds); }
+ZelAdsHelper* adsWrapperOf(Engine& engine) { return partOf<ZelAdsHelper>(engine, objects::cubeAds); }
 
 namespace {
 // Shown by bannerShow only on a device where no banner was ever requested.

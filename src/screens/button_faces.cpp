@@ -2,10 +2,10 @@
 // start button.
 #include "screens/face_materials.h"
 #include "screens/night_lock.h"
-#include "screens/scene_access.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -19,10 +19,10 @@ Routine ZelHitHelper::DelayBtnColorRepaint(float myTime) {
         {objects::btPause, faces::pause},         {objects::btResume, faces::resume},
     };
     for (auto [face, material] : normalFaces)
-        if (!setFace(e, face, material)) co_return;
+        if (!setFace(e, face, material, Missing::ends)) co_return;
     applyStartButtonLock(e);
-    if (!setFace(e, objects::btSoundCapture, soundFace(e.prefs()))) co_return;
-    setFace(e, objects::btPlayMore, faces::start);
+    if (!setFace(e, objects::btSoundCapture, soundFace(e.prefs()), Missing::ends)) co_return;
+    setFace(e, objects::btPlayMore, faces::start, Missing::ends);
 }
 
 // Ten sound presses in a row open the start button once, until the next repaint locks it again.

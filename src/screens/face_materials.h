@@ -1,5 +1,6 @@
 #pragma once
 // The materials a button wears as its face, by state.
+#include "state/sound_setting.h"
 
 namespace pd::faces {
 
@@ -23,3 +24,8 @@ inline constexpr const char* resume = "Materials/btns/resume";
 inline constexpr const char* resume_down = "Materials/btns/resume_down";
 
 }  // namespace pd::faces
+
+namespace pd {
+// The face of the sound button for the current setting.
+inline const char* soundFace(const Prefs& prefs) { return soundIsOn(prefs) ? faces::sound : faces::mute; }
+}  // namespace pd

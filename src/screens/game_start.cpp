@@ -2,11 +2,11 @@
 // and the clean-up that takes the fly and the bubbles off the field.
 #include "scoring/zel_ads_helper.h"
 #include "screens/face_materials.h"
-#include "screens/scene_access.h"
 #include "screens/zel_hit_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -19,14 +19,14 @@ void ZelHitHelper::makeStart() {
     myRequestForInterstitial = startRoutine(RequestForAds("Interstitial"));
     myRequestForBanner.clear();
     myRequestForBanner = startRoutine(RequestForAds("Banner"));
-    if (!setFace(e, objects::btStartCapture, faces::start_down)) return;
+    if (!setFace(e, objects::btStartCapture, faces::start_down, Missing::ends)) return;
     myScreenManager(screens::onHelp);
     for (const char* part : objects::helpPicture)
-        if (!setRendererVisible(e, part, true)) return;
+        if (!setVisible(e, part, true, Missing::ends)) return;
     Prefs& prefs = e.prefs();
     prefs.setInt(keys::whole_bubbles, 0);
     prefs.setInt(keys::time_for_play, kGameSeconds);
-    setText(e, objects::txtScore, std::to_string(prefs.getInt(keys::whole_bubbles, 0)));
+    setText(e, objects::txtScore, std::to_string(prefs.getInt(keys::whole_bubbles, 0)), Missing::ends);
 }
 
 void ZelHitHelper::startGame() {
@@ -37,9 +37,9 @@ void ZelHitHelper::startGame() {
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
     prefs.setInt(keys::bubbles_are_present, kFirstWave);
     prefs.setInt(keys::count_bubble, 0);
-    if (!setText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)))) return;
+    if (!setText(e, objects::txtBalls, std::to_string(prefs.getInt(keys::bubbles_are_present, 0)), Missing::ends)) return;
     for (const char* part : objects::helpPicture)
-        if (!setRendererVisible(e, part, false)) return;
+        if (!setVisible(e, part, false, Missing::ends)) return;
     myFly(SpherePound.get());
     for (const char* index : {"0_1", "0_2", "0_3"}) myBubble(SpherePound.get(), index);
     restartCountDown();

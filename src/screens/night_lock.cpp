@@ -1,10 +1,10 @@
 #include "screens/night_lock.h"
 
 #include "screens/face_materials.h"
-#include "screens/scene_access.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -37,13 +37,13 @@ bool openStartButton(Engine& engine) {
     if (!b.handler || !b.click) return false;
     b.handler->setEnabled(true);
     b.click->setEnabled(true);
-    return setFace(engine, objects::btStartCapture, faces::start);
+    return setFace(engine, objects::btStartCapture, faces::start, Missing::ends);
 }
 
 void applyStartButtonLock(Engine& engine) {
     if (!openStartButton(engine)) return;
     if (!nightLockHolds(engine.prefs(), values::none)) return;
-    if (!setFace(engine, objects::btStartCapture, faces::start_disabled)) return;
+    if (!setFace(engine, objects::btStartCapture, faces::start_disabled, Missing::ends)) return;
     StartButton b = startButton(engine);
     b.handler->setEnabled(false);
     b.click->setEnabled(false);

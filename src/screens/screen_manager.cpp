@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "screens/night_lock.h"
-#include "screens/scene_access.h"
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
+#include "state/sound_setting.h"
 
 namespace pd {
 
@@ -33,13 +34,6 @@ bool ownAdCountdownRunning(Engine& engine) {
         for (ZelHitHelper* h : o->getAll<ZelHitHelper>())
             if (h->myDelayOnMyAds.running()) return true;
     return false;
-}
-
-bool fireTrigger(Engine& engine, const std::string& name, const char* trigger) {
-    auto* animator = engine.scene().findComponent<Animator>(name);
-    if (!animator) return false;
-    animator->setTrigger(trigger);
-    return true;
 }
 
 }  // namespace
@@ -85,9 +79,9 @@ void ZelHitHelper::myScreenManager(const std::string& screenName) {
     std::optional<Vec3> onStage = onStagePosition();
     if (!onStage) return;
     for (const char* button : kGatedButtons)
-        if (!setHandlerEnabled(e, button, false)) return;
+        if (!setPartEnabled<ZelHitHelper>(e, button, false, Missing::ends)) return;
     myDelayOnBtPanelHitEnabled.clear();
-    if (!setText(e, "txtVersion", "ver " + e.version())) return;
+    if (!setText(e, "txtVersion", "ver " + e.version(), Missing::ends)) return;
     std::string current = e.prefs().getString(keys::game_status, screenName);
     if (const Transition* t = transitionFor(current, screenName))
         if (!runTransition(*t, *onStage)) return;
@@ -108,7 +102,7 @@ bool ZelHitHelper::runTransition(const Transition& row, Vec3 onStage) {
             case S::Standard: done = myStandartChangeScreen(a.screen); break;
             case S::Place: done = placeScreen(a.screen, onStage); break;
             case S::Remove: done = placeScreen(a.screen, offStage); break;
-            case S::EnablePanel: done = setHandlerEnabled(engine(), objects::btPanel, true); break;
+            case S::EnablePanel: done = setPartEnabled<ZelHitHelper>(engine(), objects::btPanel, true, Missing::ends); break;
             case S::Delay: startReenableDelay(row.delay); break;
             case S::RestoreField: resumeAfterPausedAndDestroy(); break;
         }
@@ -121,8 +115,9 @@ bool ZelHitHelper::greetOnBegin() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
     if (prefs.getString(keys::first_run, values::none) != values::yes)
-        return setRendererVisible(e, "onBeginBub", false);
-    if (!fireTrigger(e, "txtAppName", "show") || !fireTrigger(e, "onBeginBub", "show")) return false;
+        return setVisible(e, "onBeginBub", false, Missing::ends);
+    if (!fireTrigger(e, "txtAppName", "show", Missing::ends) || !fireTrigger(e, "onBeginBub", "show", Missing::ends))
+        return false;
     if (soundIsOn(prefs)) invoke(1.7, [this] { playMySound(); });
     prefs.setString(keys::first_run, values::no);
     return true;
@@ -166,15 +161,15 @@ Routine ZelHitHelper::DelayOnBtPanelHitEnabled(float myTime) {
     co_await Wait{myTime};
     Engine& e = engine();
     for (const char* button : {objects::btPanel, objects::btLevel, objects::btScore})
-        if (!setHandlerEnabled(e, button, true)) co_return;
+        if (!setPartEnabled<ZelHitHelper>(e, button, true, Missing::ends)) co_return;
     // A locked Night level keeps the start button inert; the own ad countdown keeps its close.
-    if (!nightLockHolds(e.prefs(), values::none) && !setHandlerEnabled(e, objects::btStart, true)) co_return;
-    if (!ownAdCountdownRunning(e) && !setHandlerEnabled(e, objects::btCloseAds, true)) co_return;
-    setHandlerEnabled(e, objects::btClose, true);
+    if (!nightLockHolds(e.prefs(), values::none) && !setPartEnabled<ZelHitHelper>(e, objects::btStart, true, Missing::ends)) co_return;
+    if (!ownAdCountdownRunning(e) && !setPartEnabled<ZelHitHelper>(e, objects::btCloseAds, true, Missing::ends)) co_return;
+    setPartEnabled<ZelHitHelper>(e, objects::btClose, true, Missing::ends);
 }
 
 void ZelHitHelper::playMySound() {
-    playGameSound(engine().prefs(), engine().scene().findComponent<SoundSource>("onBeginBub"));
+    playSound(engine(), "onBeginBub", Missing::skips);
 }
 
 }  // namespace pd

@@ -2,12 +2,13 @@
 
 #include "bubbles/zel_level_setting.h"
 #include "fly/zel_trans_form_change.h"
+#include "screens/face_materials.h"
 #include "screens/night_lock.h"
-#include "screens/scene_access.h"
 #include "screens/zel_hit_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -58,8 +59,8 @@ void wakeTemplateObjects(Engine& engine) {
 
 // Night darkens the scene: the info text turns white and the sun goes out.
 bool writeLightDiagnostics(Engine& engine) {
-    auto* info = engine.scene().findComponent<TextLabel>(objects::txtAdsInfo);
-    auto* sun = engine.scene().findComponent<Light>(objects::directionalLight);
+    auto* info = partOf<TextLabel>(engine, objects::txtAdsInfo);
+    auto* sun = partOf<Light>(engine, objects::directionalLight);
     if (!info || !sun) return false;
     bool night = engine.prefs().getString(keys::myLevelName, values::none) == values::Night;
     info->color = night ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
@@ -82,16 +83,16 @@ void ZelCreateScene::start() {
     else writeResumedGame(prefs);
     settleSettings(prefs);
     applyStartButtonLock(e);
-    if (!setFace(e, objects::btSoundCapture, soundFace(prefs))) return;
+    if (!setFace(e, objects::btSoundCapture, soundFace(prefs), Missing::ends)) return;
     // The browser cannot close its page, so the web build shows no close face.
-    if (!setRendererVisible(e, objects::btCloseCapture, !e.isWebBuild())) return;
+    if (!setVisible(e, objects::btCloseCapture, !e.isWebBuild(), Missing::ends)) return;
     myTema();
     auto* level = mainCameraLevelSetting(e);
     if (!level) return;
     level->setLevelTo(prefs.getString(keys::myLevelName, values::Day));
     wakeTemplateObjects(e);
     if (!writeLightDiagnostics(e)) return;
-    if (auto* watch = e.scene().findComponent<ZelTransFormChange>("Canvas")) watch->ForceCheckRotation();
+    if (auto* watch = partOf<ZelTransFormChange>(e, "Canvas")) watch->ForceCheckRotation();
 }
 
 void ZelCreateScene::myTema() {
@@ -114,7 +115,7 @@ void ZelCreateScene::myTema() {
         begin->transform().translateLocal({-200, 0, 0});
         first = screens::onBegin;
     }
-    if (auto* panel = e.scene().findComponent<ZelHitHelper>(objects::btPanel)) panel->myScreenManager(first);
+    if (auto* panel = partOf<ZelHitHelper>(e, objects::btPanel)) panel->myScreenManager(first);
 }
 
 void ZelCreateScene::fixedUpdate() {

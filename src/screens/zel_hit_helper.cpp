@@ -9,10 +9,10 @@
 #include "scoring/zel_ads_helper.h"
 #include "screens/face_materials.h"
 #include "screens/night_lock.h"
-#include "screens/scene_access.h"
 #include "state/counter.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -88,7 +88,7 @@ bool ZelHitHelper::dispatch(const std::string& name) {
 }
 
 bool ZelHitHelper::pressBack() {
-    if (!setFace(engine(), objects::btBack, faces::back_down)) return false;
+    if (!setFace(engine(), objects::btBack, faces::back_down, Missing::ends)) return false;
     engine().setTimeScale(1);
     myScreenManager(screens::onBegin);
     myClearEnabledObjects();
@@ -119,14 +119,14 @@ bool ZelHitHelper::pressRate() {
 }
 
 bool ZelHitHelper::pressClose() {
-    if (!setFace(engine(), objects::btCloseCapture, faces::close_down)) return false;
+    if (!setFace(engine(), objects::btCloseCapture, faces::close_down, Missing::ends)) return false;
     // A browser page cannot close itself; the desktop loop ends on this request.
     if (!engine().isWebBuild()) engine().quit();
     return true;
 }
 
 bool ZelHitHelper::pressResume() {
-    if (!setFace(engine(), objects::btResume, faces::resume_down)) return false;
+    if (!setFace(engine(), objects::btResume, faces::resume_down, Missing::ends)) return false;
     myScreenManager(screens::onRun);
     if (GameObject* plusOne = engine().scene().find(objects::txtPlusOne)) plusOne->setActive(false);
     engine().setTimeScale(1);
@@ -136,7 +136,7 @@ bool ZelHitHelper::pressResume() {
 
 // The win screen comes once, the first time the ad screen closes after a Night first place.
 bool ZelHitHelper::pressCloseAds() {
-    if (!setFace(engine(), objects::btCloseAds, faces::close_down)) return false;
+    if (!setFace(engine(), objects::btCloseAds, faces::close_down, Missing::ends)) return false;
     Prefs& prefs = engine().prefs();
     bool nightWon = prefs.getInt(keys::high(values::Night, keys::suffix::placeDoneCount(1)), 0) > 0;
     if (nightWon && prefs.getString(keys::OnceGetWin, values::no) == values::no) {
@@ -149,7 +149,7 @@ bool ZelHitHelper::pressCloseAds() {
 }
 
 bool ZelHitHelper::pressPlayMore() {
-    if (!setFace(engine(), objects::btPlayMore, faces::start_down)) return false;
+    if (!setFace(engine(), objects::btPlayMore, faces::start_down, Missing::ends)) return false;
     myScreenManager(screens::onBegin);
     return true;
 }
@@ -164,14 +164,14 @@ bool ZelHitHelper::pressSound() {
     Prefs& prefs = engine().prefs();
     bool turningOff = soundIsOn(prefs);
     prefs.setString(keys::SoundOnOff, turningOff ? values::Off : values::On);
-    if (!setFace(engine(), objects::btSoundCapture, turningOff ? faces::mute_down : faces::sound_down)) return false;
+    if (!setFace(engine(), objects::btSoundCapture, turningOff ? faces::mute_down : faces::sound_down, Missing::ends)) return false;
     clickSound();
     return true;
 }
 
 bool ZelHitHelper::pressLevel() {
     Engine& e = engine();
-    if (!setFace(e, objects::btLevelCapture, faces::level_down)) return false;
+    if (!setFace(e, objects::btLevelCapture, faces::level_down, Missing::ends)) return false;
     Prefs& prefs = e.prefs();
     const char* next = prefs.getString(keys::myLevelName, values::Day) == values::Day ? values::Night : values::Day;
     prefs.setString(keys::myLevelName, next);
@@ -184,7 +184,7 @@ bool ZelHitHelper::pressLevel() {
 }
 
 bool ZelHitHelper::pressScore() {
-    if (!setFace(engine(), objects::btScoreCapture, faces::score_down)) return false;
+    if (!setFace(engine(), objects::btScoreCapture, faces::score_down, Missing::ends)) return false;
     myScreenManager(screens::onHighScores);
     fillHighScoreTable();
     return true;
@@ -211,14 +211,14 @@ void ZelHitHelper::fillHighScoreTable() {
     const std::string level = prefs.getString(keys::myLevelName, values::Day);
     auto label = [](int place) { return "txtHighScore" + std::to_string(place); };
     for (int place = 1; place <= 4; ++place)
-        if (!setText(e, label(place), std::to_string(prefs.getInt(keys::high(level, keys::suffix::place(place)), 0))))
+        if (!setText(e, label(place), std::to_string(prefs.getInt(keys::high(level, keys::suffix::place(place)), 0)), Missing::ends))
             return;
-    if (!setText(e, label(5), ":)")) return;
+    if (!setText(e, label(5), ":)", Missing::ends)) return;
     clickSound();
     // A place never reached shows, dimmed, the result it needs.
     static const char* const targets[] = {"75", "50", "25", "0", ":)"};
     for (int place = 1; place <= 5; ++place) {
-        auto* text = e.scene().findComponent<TextLabel>(label(place));
+        auto* text = partOf<TextLabel>(e, label(place));
         if (!text) return;
         bool reached = prefs.getInt(keys::high(level, keys::suffix::placeDoneCount(place)), 0) >= 1;
         text->color = reached ? Color{1, 1, 1, 1} : Color{1, 1, 1, 76.0f / 255.0f};
@@ -226,7 +226,7 @@ void ZelHitHelper::fillHighScoreTable() {
     }
     std::string title = level;
     for (char& c : title) c = char(std::toupper(static_cast<unsigned char>(c)));
-    setText(e, "txtHighScoresTitle", e.strings()(title + " SCORES"));
+    setText(e, "txtHighScoresTitle", e.strings()(title + " SCORES"), Missing::ends);
 }
 
 void ZelHitHelper::clickSound() {

@@ -8,6 +8,7 @@
 #include "screens/zel_hit_helper.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -62,7 +63,7 @@ void ZelScreenLayout::start() {
     for (GameObject* o : e.scene().all(true))
         for (size_t i = 0; i < kRunScreen.size(); ++i)
             if (o->name() == kRunScreen[i].name) runScreen_[i] = o;
-    if (auto* info = e.scene().findComponent<Renderer>(objects::txtAdsInfo)) info->setVisible(e.diagnostics());
+    setVisible(e, objects::txtAdsInfo, e.diagnostics(), Missing::skips);
     closeUpLastRow();
 }
 
@@ -133,7 +134,7 @@ void ZelHintLabel::update() {
         return;
     }
     const GameObject* screen = gameObject().parent();
-    auto* panel = e.scene().findComponent<ZelHitHelper>(objects::btPanel);
+    auto* panel = partOf<ZelHitHelper>(e, objects::btPanel);
     bool onItsScreen = screen && e.prefs().getString(keys::game_status, "") == screen->name();
     r->setVisible(onItsScreen && panel && panel->enabled());
 }

@@ -133,5 +133,26 @@ TEST_F(GameOverTest, ACounterAtItsLargestStaysThere) {
     EXPECT_EQ(need("btStartCapture").get<Renderer>()->material->path, "Materials/btns/start");
 }
 
+// A missing label of the result ends the game over where it stands: ranked, but no game-over
+// screen. A missing sound only goes unheard.
+TEST_F(GameOverTest, AMissingPartEndsOrSkipsItsStepAsTheStepSays) {
+    struct Case {
+        const char* missing;
+        const char* screenAfter;
+    };
+    for (const Case& c : {Case{"bubls_come", screens::onGameOver}, {"txtRezultBest", screens::onRun}}) {
+        SCOPED_TRACE(c.missing);
+        boot({});
+        game->engine().destroy(need(c.missing));
+        startGame();
+        prefs().setInt(keys::bubbles_are_present, 30);
+        prefs().setInt(keys::timeCount, 1);
+        game->wait(1.05);
+        EXPECT_EQ(status(), c.screenAfter);
+        EXPECT_EQ(count(3), 1);
+        EXPECT_EQ(text("txtRezultScore"), "30");
+    }
+}
+
 }  // namespace
 }  // namespace pd::testing
