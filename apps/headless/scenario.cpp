@@ -254,13 +254,10 @@ void ScenarioRunner::playUntil(const std::string& key, int target, double second
 
 // What the player sees of the ads: the banner and the interstitial, each shown or hidden.
 std::string ScenarioRunner::adsState(const std::string& which) {
-    AdService* ads = driver_.engine().ads();
-    if (which == "interstitial") return ads && ads->coversScreen() ? "shown" : "hidden";
-    if (which != "banner") throw std::runtime_error("expect ads banner|interstitial shown|hidden");
-    auto* house = dynamic_cast<HouseAdService*>(ads);
-    if (!house) return ads ? "<unknown>" : "hidden";
     Engine& e = driver_.engine();
-    return house->overlay(float(e.width()), float(e.height())).banner ? "shown" : "hidden";
+    if (which == "interstitial") return e.ads().coversScreen() ? "shown" : "hidden";
+    if (which != "banner") throw std::runtime_error("expect ads banner|interstitial shown|hidden");
+    return e.ads().overlay(float(e.width()), float(e.height())).banner ? "shown" : "hidden";
 }
 
 std::string ScenarioRunner::objectField(GameObject& o, const std::string& field) {

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "house_ads/house_ads.h"
 #include "web/web_app.h"
 
 namespace {
@@ -42,15 +41,13 @@ json cssRect(WebApp& app, const pd::ScreenRect& r) {
 
 // The house ads drawn over the game this frame.
 json adsOnScreen(WebApp& app) {
-    auto* house = dynamic_cast<pd::HouseAdService*>(app.engine().ads());
-    if (!house) return nullptr;
-    pd::HouseAdsOverlay o = house->overlay(float(app.width()), float(app.height()));
+    pd::AdsOverlay o = app.engine().ads().overlay(float(app.width()), float(app.height()));
     json j = {{"banner", nullptr}, {"interstitial", nullptr}};
-    if (o.banner) j["banner"] = {{"rect", cssRect(app, o.banner->rect)}, {"link", o.banner->creative->link}};
+    if (o.banner) j["banner"] = {{"rect", cssRect(app, o.banner->rect)}, {"link", o.banner->creative.link}};
     if (o.interstitial)
         j["interstitial"] = {{"creative", cssRect(app, o.interstitial->creativeRect)},
                              {"close", cssRect(app, o.interstitial->closeButton)},
-                             {"link", o.interstitial->creative->link}};
+                             {"link", o.interstitial->creative.link}};
     return j;
 }
 

@@ -44,7 +44,7 @@ AdOverlay::~AdOverlay() {
     glDeleteBuffers(1, &vbo_);
 }
 
-int AdOverlay::draw(const HouseAdsOverlay& overlay, int width, int height) {
+int AdOverlay::draw(const AdsOverlay& overlay, int width, int height) {
     rects_.clear();
     text_.clear();
     calls_ = 0;
@@ -54,27 +54,27 @@ int AdOverlay::draw(const HouseAdsOverlay& overlay, int width, int height) {
     return calls_;
 }
 
-void AdOverlay::banner(const HouseAdsOverlay::Banner& b) {
+void AdOverlay::banner(const AdsOverlay::Banner& b) {
     const ScreenRect& r = b.rect;
     float pad = std::max(3.0f, r.height * 0.08f);
     rects_.push_back({r, kPanel, 0, false});
     ScreenRect image{r.x + pad, r.y + pad, r.height - 2 * pad, r.height - 2 * pad};
-    GLuint tex = textures_.get(b.creative->image);
-    rects_.push_back({fitted(image, textures_.aspect(b.creative->image)), kWhite, tex, false});
+    GLuint tex = textures_.get(b.creative.image);
+    rects_.push_back({fitted(image, textures_.aspect(b.creative.image)), kWhite, tex, false});
     ScreenRect text{image.x + image.width + pad, r.y + pad, r.width - image.width - 3 * pad, r.height - 2 * pad};
-    caption(b.creative->caption, text, r.height * 0.28f, kInk);
+    caption(b.creative.caption, text, r.height * 0.28f, kInk);
 }
 
-void AdOverlay::interstitial(const HouseAdsOverlay::Interstitial& i) {
+void AdOverlay::interstitial(const AdsOverlay::Interstitial& i) {
     rects_.push_back({i.screen, kBackdrop, 0, false});
     const ScreenRect& c = i.creativeRect;
     rects_.push_back({c, kPanel, 0, false});
     float pad = 0.05f * std::min(c.width, c.height);
     ScreenRect imageBox{c.x + pad, c.y + c.height * 0.3f, c.width - 2 * pad, c.height * 0.7f - pad};
-    GLuint tex = textures_.get(i.creative->image);
-    rects_.push_back({fitted(imageBox, textures_.aspect(i.creative->image)), kWhite, tex, false});
+    GLuint tex = textures_.get(i.creative.image);
+    rects_.push_back({fitted(imageBox, textures_.aspect(i.creative.image)), kWhite, tex, false});
     ScreenRect textBox{c.x + pad, c.y + pad, c.width - 2 * pad, c.height * 0.3f - 1.5f * pad};
-    caption(i.creative->caption, textBox, std::min(c.width, c.height) * 0.06f, kInk);
+    caption(i.creative.caption, textBox, std::min(c.width, c.height) * 0.06f, kInk);
     rects_.push_back({i.closeButton, kCloseFace, 0, true});
     const ScreenRect& x = i.closeButton;
     caption("\u00D7", inset(x, x.width * 0.2f), x.height * 0.55f, kInk);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "house_ads/house_ads.h"
+#include "platform/ads/ad_service.h"
 #include "platform/math/vec.h"
 #include "gl/font.h"
 #include "gl/gpu_cache.h"
@@ -20,7 +20,7 @@ public:
     AdOverlay& operator=(const AdOverlay&) = delete;
 
     // Returns the number of draw calls made.
-    int draw(const HouseAdsOverlay& overlay, int width, int height);
+    int draw(const AdsOverlay& overlay, int width, int height);
 
 private:
     struct Rect {
@@ -29,8 +29,8 @@ private:
         GLuint texture;
         bool round;
     };
-    void banner(const HouseAdsOverlay::Banner& b);
-    void interstitial(const HouseAdsOverlay::Interstitial& i);
+    void banner(const AdsOverlay::Banner& b);
+    void interstitial(const AdsOverlay::Interstitial& i);
     // Caption text wrapped into the box, as large as fits up to `cap` pixels.
     void caption(const std::string& text, const ScreenRect& box, float cap, Color color);
     void flush(int width, int height);

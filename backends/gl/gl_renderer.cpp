@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "house_ads/house_ads.h"
 #include "platform/engine/engine.h"
 #include "gl/ad_overlay.h"
 #include "gl/font.h"
@@ -176,8 +175,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (v.hasCamera) drawScene(v);
     if (standIn.engine) drawOverlay(engine, standIn.overlay, width, height);
-    if (auto* house = dynamic_cast<HouseAdService*>(engine.ads()))
-        stats.drawCalls += overlay.draw(house->overlay(float(width), float(height)), width, height);
+    stats.drawCalls += overlay.draw(engine.ads().overlay(float(width), float(height)), width, height);
     meshes.endFrame();
 }
 

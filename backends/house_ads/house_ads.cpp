@@ -199,12 +199,15 @@ void HouseAdService::click(View& view) {
     if (openLink_) openLink_(link);
 }
 
-HouseAdsOverlay HouseAdService::overlay(float width, float height) const {
+AdsOverlay HouseAdService::overlay(float width, float height) const {
     Layout l = layoutFor(width, height, density_);
-    HouseAdsOverlay o;
-    if (auto b = shownBanner()) o.banner = HouseAdsOverlay::Banner{&creatives_[b->creative], l.banner};
-    if (auto i = shownInterstitial())
-        o.interstitial = HouseAdsOverlay::Interstitial{&creatives_[i->creative], l.screen, l.creative, l.close};
+    auto shown = [this](const View& v) {
+        const HouseCreative& c = creatives_[v.creative];
+        return AdsOverlay::Creative{c.image, c.caption, c.link};
+    };
+    AdsOverlay o;
+    if (auto b = shownBanner()) o.banner = AdsOverlay::Banner{shown(*b), l.banner};
+    if (auto i = shownInterstitial()) o.interstitial = AdsOverlay::Interstitial{shown(*i), l.screen, l.creative, l.close};
     return o;
 }
 

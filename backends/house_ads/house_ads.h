@@ -1,16 +1,14 @@
 #pragma once
 // The shipped ad service: the game's own creatives from assets/ads/, each request filled after a
-// load delay with a chance of the fill rate. The app draws what overlay() returns: a banner at
+// load delay with a chance of the fill rate. The renderer draws what overlay() returns: a banner at
 // the top of the screen and an interstitial that covers it with a close button.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ad_service.h"
 #include "platform/core/random.h"
-#include "platform/math/screen_rect.h"
 
 namespace pd {
 
@@ -28,22 +26,6 @@ struct HouseAdsSettings {
     double loadDelay = 1.0;  // seconds of real time from a request to its answer
     double fillRate = 1.0;   // share of requests answered with a creative; the rest fail
     uint64_t seed = 1;
-};
-
-// What to draw over the game this frame; the creatives belong to the service.
-struct HouseAdsOverlay {
-    struct Banner {
-        const HouseCreative* creative;
-        ScreenRect rect;
-    };
-    struct Interstitial {
-        const HouseCreative* creative;
-        ScreenRect screen;      // covered entirely
-        ScreenRect creativeRect;  // image and caption; a press here is a click on the ad
-        ScreenRect closeButton;
-    };
-    std::optional<Banner> banner;
-    std::optional<Interstitial> interstitial;
 };
 
 class HouseAdService : public AdService {
@@ -68,8 +50,8 @@ public:
     bool coversScreen() const override;
     bool press(float x, float y, float width, float height) override;
     void speak(const Strings& strings) override;
+    AdsOverlay overlay(float width, float height) const override;
 
-    HouseAdsOverlay overlay(float width, float height) const;
     const std::vector<HouseCreative>& creatives() const { return creatives_; }
 
 private:

@@ -21,12 +21,11 @@ void release(std::shared_ptr<AdView>& ad) {
 }
 }  // namespace
 
-// Without an ad service (a build with no ad SDK) the requests make nothing and both fields
-// stay empty, which every other operation already handles.
+// A service with no ads (a build with no ad SDK) makes none and both fields stay empty, which
+// every other operation already handles.
 void ZelAdsHelper::RequestBanner() {
-    AdService* sdk = engine().ads();
-    if (!sdk) return;
-    bannerV = sdk->createBanner(banner_ads_int_id, AdSize::SmartBanner, AdPosition::Top);
+    bannerV = engine().ads().createBanner(banner_ads_int_id, AdSize::SmartBanner, AdPosition::Top);
+    if (!bannerV) return;
     bannerV->load(AdRequest{});
     engine().prefs().setString(keys::BannerLoaded, values::no);
     bannerV->onLoaded = [this] { HandleAdLoadedBanner(); };
@@ -36,9 +35,8 @@ void ZelAdsHelper::RequestBanner() {
 }
 
 void ZelAdsHelper::RequestInterstitial() {
-    AdService* sdk = engine().ads();
-    if (!sdk) return;
-    interstitial = sdk->createInterstitial(ads_int_id);
+    interstitial = engine().ads().createInterstitial(ads_int_id);
+    if (!interstitial) return;
     interstitial->load(AdRequest{});
     interstitial->onFailedToLoad = [this] { HandleAdFailedToLoad(); };
     interstitial->onLeavingApplication = [this] { HandleOnAdLeavingApplication(); };

@@ -10,7 +10,6 @@
 #include "bestrun/zel_best_run_watch.h"
 #include "headless/autopilot.h"
 #include "headless/replay.h"
-#include "house_ads/house_ads.h"
 #include "state/keys.h"
 #include "support/temp_dir.h"
 
@@ -60,8 +59,7 @@ struct BestRunTest : ::testing::Test {
         game->wait(1.2);
         game->press("btPanel");
         game->wait(2);
-        auto* ads = dynamic_cast<HouseAdService*>(game->engine().ads());
-        if (ads && ads->overlay(390, 844).interstitial) game->tap(366, 820);
+        if (game->engine().ads().overlay(390, 844).interstitial) game->tap(366, 820);
         game->wait(2);
         ASSERT_EQ(status(), screens::onBegin);
     }

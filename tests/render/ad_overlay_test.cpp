@@ -53,7 +53,7 @@ TEST_F(AdOverlayRender, TheInterstitialCoversTheScreenWithACloseButton) {
     for (auto [w, h] : {std::pair{390, 844}, std::pair{844, 390}}) {
         auto ad = shown(ads->createInterstitial("interstitial"));
         render::Image img = draw(*engine, w, h);
-        HouseAdsOverlay o = ads->overlay(float(w), float(h));
+        AdsOverlay o = ads->overlay(float(w), float(h));
         ASSERT_TRUE(o.interstitial);
         EXPECT_TRUE(marked(img, o.interstitial->closeButton));
         const ScreenRect& c = o.interstitial->creativeRect;

@@ -14,7 +14,6 @@
 
 #include "headless/autopilot.h"
 #include "headless/driver.h"
-#include "house_ads/house_ads.h"
 #include "state/keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -278,23 +277,21 @@ private:
             log_ << "game " << game_ << " (" << kindName(kind) << ", " << level() << "): wave " << wave << "\n";
     }
 
-    HouseAdService* houseAds() { return dynamic_cast<HouseAdService*>(engine().ads()); }
-
     void interlude() {
         bool due = prefs().getString(keys::AdsEach2, "1") == "2";
         driver_.wait(1.0);
         driver_.press("btPanel");
         expectStatus(screens::onAdMobAds, "the interlude");
         driver_.wait(1.55);
-        HouseAdService* ads = houseAds();
-        bool covered = ads && ads->coversScreen();
+        AdService& ads = engine().ads();
+        bool covered = ads.coversScreen();
         bool ownAd = status() == screens::onAds;
         if (due != (covered || ownAd)) fault(due ? "a due ad did not come" : "an ad came that was not due");
-        if (covered) closeInterstitial(*ads);
+        if (covered) closeInterstitial(ads);
         if (ownAd) closeOwnAdScreen();
     }
 
-    void closeInterstitial(HouseAdService& ads) {
+    void closeInterstitial(AdService& ads) {
         ++result_.interstitials;
         auto overlay = ads.overlay(float(engine().width()), float(engine().height()));
         const ScreenRect& close = overlay.interstitial->closeButton;

@@ -81,6 +81,8 @@ public:
         ++pressesTaken;
         return true;
     }
+    // The fake has no pictures: the tests that draw ads use the house ads.
+    AdsOverlay overlay(float, float) const override { return {}; }
     FakeAdView* shownInterstitial() const {
         for (auto& v : created)
             if (v->isInterstitial && v->shown) return v.get();

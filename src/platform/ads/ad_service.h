@@ -3,8 +3,10 @@
 // an interstitial, each loaded with a request and raising loaded, failed and leaving-app events.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/math/screen_rect.h"
 #include "platform/text/strings.h"
 
 namespace pd {
@@ -27,9 +29,32 @@ public:
 enum class AdSize { SmartBanner };
 enum class AdPosition { Top };
 
+// What the ads put over the game this frame, in screen pixels (origin bottom left): the
+// renderer draws it, and tools read from it where a finger closes or clicks an ad.
+struct AdsOverlay {
+    struct Creative {
+        std::string image;    // picture path under the assets folder
+        std::string caption;  // in the player's language
+        std::string link;     // where a click on it goes
+    };
+    struct Banner {
+        Creative creative;
+        ScreenRect rect;
+    };
+    struct Interstitial {
+        Creative creative;
+        ScreenRect screen;        // covered entirely
+        ScreenRect creativeRect;  // image and caption; a press here is a click on the ad
+        ScreenRect closeButton;   // a round face with a cross
+    };
+    std::optional<Banner> banner;
+    std::optional<Interstitial> interstitial;
+};
+
 class AdService {
 public:
     virtual ~AdService() = default;
+    // Each may make none, when the service has no ads of that kind.
     virtual std::shared_ptr<AdView> createBanner(const std::string& unitId, AdSize size, AdPosition pos) = 0;
     virtual std::shared_ptr<AdView> createInterstitial(const std::string& unitId) = 0;
     // Advances loads and delivers their events, once per frame on the main thread. Events are
@@ -41,8 +66,21 @@ public:
     // A press while the ad covers the screen, or on the banner (pixels, origin bottom left).
     // True when the ad took it.
     virtual bool press(float x, float y, float width, float height) = 0;
+    // What to draw over a screen of this size (pixels) now.
+    virtual AdsOverlay overlay(float width, float height) const = 0;
     // The ads' own words in the player's language; ads that bring none ignore it.
     virtual void speak(const Strings&) {}
+};
+
+// A build with no ad SDK: it makes no ads, so nothing covers the screen, takes a press or is drawn.
+class NullAdService : public AdService {
+public:
+    std::shared_ptr<AdView> createBanner(const std::string&, AdSize, AdPosition) override { return nullptr; }
+    std::shared_ptr<AdView> createInterstitial(const std::string&) override { return nullptr; }
+    void update(double) override {}
+    bool coversScreen() const override { return false; }
+    bool press(float, float, float, float) override { return false; }
+    AdsOverlay overlay(float, float) const override { return {}; }
 };
 
 }  // namespace pd

@@ -24,6 +24,7 @@ Engine::Engine(EngineConfig config)
       prefs_(config_.prefs ? config_.prefs : std::make_shared<MemoryPrefsBackend>()),
       random_(config_.seed),
       audio_(config_.audio ? config_.audio : std::make_shared<NullAudio>()),
+      ads_(config_.ads ? config_.ads : std::make_shared<NullAdService>()),
       width_(config_.width),
       height_(config_.height),
       safeInsets_(config_.safeInsets) {
@@ -54,7 +55,7 @@ void Engine::load() {
     resources_.loadDirectory(config_.assetsDir + "/resources");
     loadLinks();
     resources_.translateCaptions(strings_);
-    if (config_.ads) config_.ads->speak(strings_);
+    ads_->speak(strings_);
     if (config_.loadScene) {
         std::vector<fs::path> files;
         for (auto& e : fs::directory_iterator(config_.assetsDir + "/scene"))
@@ -108,7 +109,7 @@ void Engine::frame(double realSeconds) {
     realTime_ += real;
     double scaled = real * timeScale_;
     gameTime_ += scaled;
-    if (config_.ads) config_.ads->update(real);
+    ads_->update(real);
     accumulator_ += scaled;
     while (timeScale_ > 0 && accumulator_ + kStepEpsilon >= config_.fixedDeltaTime) {
         accumulator_ -= config_.fixedDeltaTime;
@@ -202,11 +203,8 @@ void Engine::deliverPresses() {
     auto presses = std::move(presses_);
     presses_.clear();
     for (const auto& [e, fromKeys] : presses) {
-        if (config_.ads) {
-            // While an interstitial covers the screen nothing reaches the game.
-            if (fromKeys ? config_.ads->coversScreen() : config_.ads->press(e.x, e.y, float(width_), float(height_)))
-                continue;
-        }
+        // While an interstitial covers the screen nothing reaches the game.
+        if (fromKeys ? ads_->coversScreen() : ads_->press(e.x, e.y, float(width_), float(height_))) continue;
         if (!mainCameraComponent()) continue;
         for (const RayHit& hit : physics_.raycastAll(screenRay(e.x, e.y))) {
             // The nearest object with a press handler (on it or a parent) takes the press;

@@ -49,7 +49,7 @@ struct EngineConfig {
     std::string assetsDir = "assets";
     std::shared_ptr<PrefsBackend> prefs;
     std::shared_ptr<AudioDevice> audio;     // null audio when empty
-    std::shared_ptr<AdService> ads;         // may stay empty in engine tests
+    std::shared_ptr<AdService> ads;         // no ads when empty
     std::shared_ptr<BestRunStore> bestRuns; // none: the app keeps no best runs (a replay's engine)
     std::shared_ptr<ShareService> share;    // none: nothing is shared
     ComponentRegistry behaviours;           // the game's behaviour types
@@ -92,7 +92,7 @@ public:
     Random& random() { return random_; }
     const Strings& strings() const { return strings_; }
     AudioDevice& audio() { return *audio_; }
-    AdService* ads() { return config_.ads.get(); }
+    AdService& ads() { return *ads_; }
     BestRunStore* bestRuns() { return config_.bestRuns.get(); }
     ShareService* share() { return config_.share.get(); }
     const EngineConfig& config() const { return config_; }
@@ -203,6 +203,7 @@ private:
     Random random_;
     Strings strings_;
     std::shared_ptr<AudioDevice> audio_;
+    std::shared_ptr<AdService> ads_;
     ComponentRegistry components_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> unstarted_;  // in the order they came
