@@ -102,8 +102,7 @@ void ZelBubbleHelper::adopt(GameObject& bubble, float scale) {
 void ZelBubbleHelper::addBubble(int bubbles) {
     bubbles = std::min(bubbles, kMostBubblesInAWave);
     Engine& e = engine();
-    GameObject* body = e.scene().find(objects::buratos);
-    if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(false);
+    setPartEnabled<SphereCollider>(e, objects::buratos, false, Missing::skips);
     if (ZelLevelSetting* level = mainCameraLevelSetting(e)) level->SetBuratosCollider();
     SpherePound = e.scene().find(objects::SpherePound);
     playSound(e, objects::bubls_come, Missing::skips);

@@ -4,6 +4,7 @@
 #include "state/game_rules.h"
 #include "state/keys.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -46,13 +47,11 @@ void ZelLevelSetting::setLevelTo(const std::string& myLevelName) {
         const Material* water = e.resources().material(look.water);
         if (Renderer* r = btPanel ? btPanel->get<Renderer>() : nullptr; r && water) r->material = water;
         e.prefs().setString(keys::CurrentBubbleType, look.bubble);
-        GameObject* light = e.scene().find(objects::directionalLight);
-        if (Light* l = light ? light->get<Light>() : nullptr) l->setEnabled(look.daylight);
+        setPartEnabled<Light>(e, objects::directionalLight, look.daylight, Missing::skips);
     }
     e.prefs().setString(keys::myLevelName, myLevelName);
-    GameObject* info = e.scene().find(objects::txtAdsInfo);
-    if (TextLabel* label = info ? info->get<TextLabel>() : nullptr)
-        label->color = e.prefs().getString(keys::myLevelName, "none") == values::Night ? kWhite : kBlack;
+    const Color infoColor = e.prefs().getString(keys::myLevelName, "none") == values::Night ? kWhite : kBlack;
+    withPart<TextLabel>(e, objects::txtAdsInfo, Missing::skips, [infoColor](TextLabel& info) { info.color = infoColor; });
 }
 
 void ZelLevelSetting::Set_zaschelka_fix_move(bool b) {
@@ -80,8 +79,7 @@ void ZelLevelSetting::SetBuratosCollider() {
 
 Routine ZelLevelSetting::DelayBuratosColliderEnable() {
     co_await Wait{kBodyColliderOff};
-    GameObject* body = engine().scene().find(objects::buratos);
-    if (SphereCollider* c = body ? body->get<SphereCollider>() : nullptr) c->setEnabled(true);
+    setPartEnabled<SphereCollider>(engine(), objects::buratos, true, Missing::skips);
 }
 
 }  // namespace pd

@@ -5,8 +5,8 @@
 #include "screens/zel_hit_helper.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
-#include "state/sound_setting.h"
 #include "state/object_names.h"
+#include "state/scene_steps.h"
 
 namespace pd {
 
@@ -88,8 +88,7 @@ void ZelHitHelper::fly_impulsing() {
     zaschelka_inpulse_capsule = true;
     myRotateWing.clear();
     myRotateWing = startRoutine(RotateWing(kWingBeatSeconds));
-    GameObject* gas = scene.find("gas");
-    playGameSound(engine().prefs(), gas ? gas->get<SoundSource>() : nullptr);
+    playSound(engine(), "gas", Missing::skips);
 }
 
 void ZelHitHelper::fixedUpdate() {

@@ -93,8 +93,7 @@ void ZelAdsHelper::HandleOnAdLeavingApplicationBanner() {
 
 // A scene without the diagnostics label only loses the diagnostic line.
 void ZelAdsHelper::setInfo(const std::string& text) {
-    GameObject* info = engine().scene().find(objects::txtAdsInfo);
-    if (TextLabel* label = info ? info->get<TextLabel>() : nullptr) label->text = text;
+    setText(engine(), objects::txtAdsInfo, text, Missing::skips);
 }
 
 }  // namespace pd

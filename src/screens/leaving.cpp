@@ -15,7 +15,7 @@ void pauseOnLeaving(Engine& engine) {
     if (!handler || !handler->activeAndEnabled() || !at) return;
     // Straight to the button, not through the screen, so a banner over it cannot take the
     // press; the snapshot is written before this returns.
-    handler->onPointerDown(PressEvent{at->x, at->y});
+    handler->onPointerDown(engine.pressAt(at->x, at->y));
 }
 
 }  // namespace pd::game

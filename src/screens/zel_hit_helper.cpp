@@ -33,9 +33,8 @@ void ZelHitHelper::start() {
 }
 
 void ZelHitHelper::onPointerDown(const PressEvent& e) {
-    std::optional<RayHit> hit = engine().physics().raycast(engine().screenRay(e.x, e.y));
-    if (hit) {
-        if (!hit->collider) return;
+    if (e.hit) {
+        if (!e.hit->collider) return;
         const std::string& name = gameObject().name();
         // Touches that steer the fly during a game leave the faces alone.
         if (!(name == objects::btPanel && gameStatus(engine().prefs()) == screens::onRun)) {

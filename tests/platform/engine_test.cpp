@@ -20,7 +20,10 @@ public:
     void fixedUpdate() override { log_.push_back("physics"); }
     void update() override { log_.push_back("update"); }
     bool handlesPress() const override { return true; }
-    void onPointerDown(const PressEvent&) override { log_.push_back("press"); }
+    void onPointerDown(const PressEvent& e) override {
+        log_.push_back("press");
+        lastHit = e.hit;
+    }
     void beginRoutine(double wait) { handle = startRoutine(waitThenLog(wait)); }
     void later(double wait) {
         invoke(wait, [this] { log_.push_back("invoke"); });
@@ -31,6 +34,7 @@ public:
         log_.push_back("routine-end");
     }
     RoutineHandle handle;
+    std::optional<RayHit> lastHit;
 
 private:
     std::vector<std::string>& log_;
@@ -49,6 +53,17 @@ struct EngineTest : ::testing::Test {
     }
     Recorder& recorder(const std::string& name = "r") {
         return engine->scene().create(name).addComponent<Recorder>(log);
+    }
+    // Under the camera: a collider without a handler ("bubble") in front of a button, started.
+    Recorder& buttonBehindABubble() {
+        camera();
+        auto& blocker = engine->scene().create("bubble");
+        blocker.transform().setPosition({0, 50, 0});
+        blocker.addComponent<SphereCollider>().radius = 5;
+        Recorder& button = recorder("button");
+        button.gameObject().addComponent<BoxCollider>().size = {10, 1, 10};
+        engine->frame(0);
+        return button;
     }
     int count(const std::string& what) { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
 };
@@ -76,6 +91,34 @@ private:
     std::vector<std::string>& log_;
     std::string name_;
 };
+
+// Makes a Starter in its first physics step.
+class StepSpawner : public Behaviour {
+public:
+    explicit StepSpawner(std::vector<std::string>& log) : log_(log) {}
+    void fixedUpdate() override {
+        log_.push_back("step");
+        if (made_) return;
+        made_ = true;
+        engine().scene().create("made").addComponent<Starter>(log_, "made starts");
+    }
+
+private:
+    std::vector<std::string>& log_;
+    bool made_ = false;
+};
+
+TEST_F(EngineTest, ABehaviourMadeInAStepStartsBeforeTheNextStepAndWithoutStepsAfterThem) {
+    engine->scene().create("spawner").addComponent<StepSpawner>(log);
+    engine->frame(0);
+    engine->frame(0.04);
+    EXPECT_EQ(log, (std::vector<std::string>{"step", "made starts", "step"}));
+    log.clear();
+    engine->setTimeScale(0);
+    engine->scene().create("still").addComponent<Starter>(log, "still starts");
+    engine->frame(0.04);
+    EXPECT_EQ(log, std::vector<std::string>{"still starts"});
+}
 
 TEST_F(EngineTest, StartsComeInOrderOnceEachAndWaitForTheirObjectToBeActive) {
     Scene& scene = engine->scene();
@@ -271,15 +314,9 @@ TEST_F(EngineTest, RepeatedLookupMissesUntilAnObjectComesToHoldTheName) {
     EXPECT_EQ(scene.find(later), &made);
 }
 
+// A collider without a handler in front of a button: the button still gets the press.
 TEST_F(EngineTest, PressGoesToNearestHandlerAndPassesThroughObjectsWithout) {
-    camera();
-    // A collider without a handler in front of a button: the button still gets the press.
-    auto& blocker = engine->scene().create("bubble");
-    blocker.transform().setPosition({0, 50, 0});
-    blocker.addComponent<SphereCollider>().radius = 5;
-    Recorder& button = recorder("button");
-    button.gameObject().addComponent<BoxCollider>().size = {10, 1, 10};
-    engine->frame(0);
+    Recorder& button = buttonBehindABubble();
     log.clear();
     engine->queuePress(195, 422);
     engine->frame(0);
@@ -288,6 +325,21 @@ TEST_F(EngineTest, PressGoesToNearestHandlerAndPassesThroughObjectsWithout) {
     engine->queuePress(195, 422);
     engine->frame(0);
     EXPECT_EQ(count("press"), 1);
+}
+
+// The handler behind a collider without one hears of that collider: the ray is cast once.
+TEST_F(EngineTest, APressCarriesWhatTheRayMetFirst) {
+    Recorder& button = buttonBehindABubble();
+    GameObject* blocker = engine->scene().find("bubble");
+    engine->queuePress(195, 422);
+    engine->frame(0);
+    ASSERT_TRUE(button.lastHit);
+    EXPECT_EQ(button.lastHit->object, blocker);
+    EXPECT_NEAR(button.lastHit->distance, 45, 1e-3);
+    PressEvent made = engine->pressAt(195, 422);
+    ASSERT_TRUE(made.hit);
+    EXPECT_EQ(made.hit->object, blocker);
+    EXPECT_FALSE(engine->pressAt(-100000, 422).hit);
 }
 
 TEST_F(EngineTest, CanvasFollowsTheScreen) {

@@ -101,20 +101,17 @@ GameObject* Engine::parentOf(const AssetNode& node) {
     node.fail("parent", "no object named " + name + " in the files loaded before this one");
 }
 
+// In the order engine.h gives.
 void Engine::frame(double realSeconds) {
-    double real = std::clamp(realSeconds, 0.0, kMaxFrame);
+    const double real = std::clamp(realSeconds, 0.0, kMaxFrame);
+    const double scaled = real * timeScale_;
     // The first frame, of no length, is the app's start, which every playback runs by itself.
     if (recording_ && !pressing_ && frames_ > 0) recording_->addFrames(1, real);
     ++frames_;
     realTime_ += real;
-    double scaled = real * timeScale_;
     gameTime_ += scaled;
     ads_->update(real);
-    accumulator_ += scaled;
-    while (timeScale_ > 0 && accumulator_ + kStepEpsilon >= config_.fixedDeltaTime) {
-        accumulator_ -= config_.fixedDeltaTime;
-        physicsStep();
-    }
+    runPhysicsSteps(scaled);
     runStarts();
     deliverActions();
     deliverPresses();
@@ -122,9 +119,7 @@ void Engine::frame(double realSeconds) {
     scheduler_.resumeDue();
     animate(scaled);
     flushDestroys();
-    auto ends = std::move(frameEnds_);
-    frameEnds_.clear();
-    for (auto& fn : ends) fn();
+    runFrameEnds();
 }
 
 void Engine::press(float x, float y) {
@@ -175,8 +170,17 @@ void Engine::runStarts() {
     std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
+// A hook that stops the clock stops the steps still owed.
+void Engine::runPhysicsSteps(double gameSeconds) {
+    accumulator_ += gameSeconds;
+    while (timeScale_ > 0 && accumulator_ + kStepEpsilon >= config_.fixedDeltaTime) {
+        accumulator_ -= config_.fixedDeltaTime;
+        runStarts();
+        physicsStep();
+    }
+}
+
 void Engine::physicsStep() {
-    runStarts();
     forEachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); }, &Behaviour::hasFixedUpdate_);
     auto pairs = physics_.step(static_cast<float>(config_.fixedDeltaTime));
     for (const TriggerPair& p : pairs) {
@@ -191,7 +195,7 @@ void Engine::physicsStep() {
     ++steps_;
 }
 
-void Engine::queuePress(float x, float y, bool fromKeys) { presses_.push_back({{x, y}, fromKeys}); }
+void Engine::queuePress(float x, float y, bool fromKeys) { presses_.push_back({x, y, fromKeys}); }
 
 void Engine::deliverActions() {
     auto actions = std::move(actions_);
@@ -202,11 +206,14 @@ void Engine::deliverActions() {
 void Engine::deliverPresses() {
     auto presses = std::move(presses_);
     presses_.clear();
-    for (const auto& [e, fromKeys] : presses) {
+    for (const auto& [x, y, fromKeys] : presses) {
         // While an interstitial covers the screen nothing reaches the game.
-        if (fromKeys ? ads_->coversScreen() : ads_->press(e.x, e.y, float(width_), float(height_))) continue;
+        if (fromKeys ? ads_->coversScreen() : ads_->press(x, y, float(width_), float(height_))) continue;
         if (!mainCameraComponent()) continue;
-        for (const RayHit& hit : physics_.raycastAll(screenRay(e.x, e.y))) {
+        const std::vector<RayHit> hits = physics_.raycastAll(screenRay(x, y));
+        // Handlers hear what the ray met first, even when that takes no presses.
+        const PressEvent e{x, y, hits.empty() ? std::nullopt : std::optional<RayHit>(hits.front())};
+        for (const RayHit& hit : hits) {
             // The nearest object with a press handler (on it or a parent) takes the press;
             // objects without one let it through to what lies behind.
             GameObject* o = hit.object;
@@ -220,6 +227,12 @@ void Engine::deliverPresses() {
             break;
         }
     }
+}
+
+void Engine::runFrameEnds() {
+    auto ends = std::move(frameEnds_);
+    frameEnds_.clear();
+    for (auto& fn : ends) fn();
 }
 
 void Engine::runUpdates() {
@@ -287,18 +300,14 @@ Camera* Engine::mainCameraComponent() const {
     return o ? o->get<Camera>() : nullptr;
 }
 
-std::optional<Vec3> Engine::screenPointOf(GameObject& o) const {
-    Collider* c = o.get<Collider>();
-    Camera* cam = mainCameraComponent();
-    if (!c || !cam) return std::nullopt;
-    Vec3 centre = o.transform().localToWorld().transformPoint(c->center);
-    return cam->worldToScreenPoint(centre, float(width_), float(height_));
-}
-
 Ray Engine::screenRay(float x, float y) const {
     Camera* cam = mainCameraComponent();
     if (!cam) return {{0, 0, 0}, {0, 0, 1}};
     return cam->screenPointToRay(x, y, float(width_), float(height_));
+}
+
+PressEvent Engine::pressAt(float x, float y) const {
+    return {x, y, physics_.raycast(screenRay(x, y))};
 }
 
 std::optional<Vec3> Engine::screenPointOf(const GameObject& o) const {

@@ -1,10 +1,17 @@
 #pragma once
 // The engine: owns the scene and every service, and runs one frame at a time.
 //
-// Frame order (keep it): start hooks of behaviours that have not started; physics steps (each:
-// behaviours' physics hooks in a stable order, then the physics world, then trigger events);
-// key and pad actions, then pointer presses; every-frame hooks; timed routines and delayed calls whose waits are over;
-// animation; pending destroys. The app renders after frame() returns.
+// Frame order (keep it; frame() reads in this order):
+//  1. the real time, at most a quarter of a second, advances the real and the game clock;
+//  2. the ad service hears the real time;
+//  3. fixed physics steps, as many as the game time holds, each: start hooks of behaviours not
+//     yet started, physics hooks in a stable order, the physics world, trigger events;
+//  4. start hooks of behaviours not yet started (all of them when no step ran);
+//  5. key and pad actions, then pointer presses;
+//  6. every-frame hooks, then timed routines and delayed calls whose waits are over;
+//  7. animation;
+//  8. pending destroys, then the work queued for the frame's end.
+// The app renders after frame() returns.
 #include <cmath>
 #include <functional>
 #include <map>
@@ -134,12 +141,11 @@ public:
     // A key or pad action, heard by behaviours just before that frame's presses, so that the
     // presses it makes land in the same frame.
     void queueAction(InputAction action) { actions_.push_back(action); }
-    // The screen point of the centre of an object's collider; empty when it has none or there
-    // is no camera.
-    std::optional<Vec3> screenPointOf(GameObject& o) const;
     GameObject* mainCamera() const;
     Camera* mainCameraComponent() const;
     Ray screenRay(float x, float y) const;
+    // A press at a screen point with what the camera's ray through it meets first.
+    PressEvent pressAt(float x, float y) const;
     // The screen point (and depth) of the centre of an object's collider; none without a
     // collider or a main camera.
     std::optional<Vec3> screenPointOf(const GameObject& o) const;
@@ -182,12 +188,14 @@ private:
     void release(GameObject& o);
     GameObject* parentOf(const AssetNode& node);
     void runStarts();
+    void runPhysicsSteps(double gameSeconds);
     void physicsStep();
     void deliverActions();
     void deliverPresses();
     void runUpdates();
     void animate(double dt);
     void flushDestroys();
+    void runFrameEnds();
     void placeCanvas();
     void loadLinks();
     // Every started behaviour that is live, skipping those known to lack the hook `hasHook` names.
@@ -209,7 +217,7 @@ private:
     std::vector<Behaviour*> unstarted_;  // in the order they came
     std::vector<Animator*> animators_;
     struct QueuedPress {
-        PressEvent event;
+        float x, y;
         bool fromKeys;
     };
     std::vector<QueuedPress> presses_;

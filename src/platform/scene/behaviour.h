@@ -5,15 +5,17 @@
 
 #include "platform/input/input.h"
 #include "platform/math/vec.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/routine.h"
 
 namespace pd {
 
-class Collider;
-
 struct PressEvent {
-    float x = 0, y = 0;  // pixels, origin at the bottom left
+    PressEvent(float atX, float atY, std::optional<RayHit> firstHit = std::nullopt) : x(atX), y(atY), hit(firstHit) {}
+    float x, y;  // pixels, origin at the bottom left
+    // What the main camera's ray through the point met first, whether or not it takes presses.
+    std::optional<RayHit> hit;
 };
 
 class Behaviour : public Component {
