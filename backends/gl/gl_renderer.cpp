@@ -180,9 +180,9 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
 }
 
 void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int width, int height) {
-    GameObject* overlay = engine.scene().find(root);
-    if (!overlay) return;
-    SceneView v = gatherScene(engine, width, height, font, overlay);
+    GameObject* top = engine.scene().find(root);
+    if (!top) return;
+    SceneView v = gatherScene(engine, width, height, font, top);
     if (!v.hasCamera) return;
     // The controls float over the other scene, whatever its depths.
     time = config.reducedMotion ? 0 : float(engine.realTime());

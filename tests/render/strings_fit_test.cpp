@@ -147,8 +147,8 @@ TEST_P(StringsFit, LabelsStayOnTheScreenClearOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, StringsFit, ::testing::ValuesIn(supportedLanguages()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& language) {
+                             std::string name = language.param;
                              std::erase(name, '-');
                              return name;
                          });
