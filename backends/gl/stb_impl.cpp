@@ -1,7 +1,9 @@
 // The one place the stb libraries are compiled.
 #define STB_IMAGE_IMPLEMENTATION
-// Every picture the game ships is a PNG: the other decoders would only weigh on the download.
+// The game ships PNGs and the house ads' JPEG pictures: the other decoders would only weigh on
+// the download.
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_image.h>

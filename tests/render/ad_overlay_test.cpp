@@ -65,5 +65,10 @@ TEST_F(AdOverlayRender, TheInterstitialCoversTheScreenWithACloseButton) {
     }
 }
 
+TEST_F(AdOverlayRender, EveryCreativesPictureIsOneTheRendererReads) {
+    for (const HouseCreative& c : loadHouseCreatives(POPDOME_SOURCE_ASSETS))
+        EXPECT_GT(render::readImage(std::string(POPDOME_SOURCE_ASSETS) + "/" + c.image).width, 0) << c.image;
+}
+
 }  // namespace
 }  // namespace pd::testing
