@@ -119,8 +119,8 @@ struct GlRenderer::Impl {
     void drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first);
     // `count` instances from the `first` in the instance buffer.
     void drawInstances(const GpuMesh& gpu, size_t first, size_t count);
-    void useProgram(ShaderKind k, const SceneView& v);
-    void materialUniforms(const Program& p, const Material& m, bool opaque);
+    const Program& useProgram(ShaderKind k, const SceneView& v, bool textured = false);
+    void materialUniforms(const Program& p, const Material& m, bool opaque, GLuint texture);
     std::vector<Blended> blendOrder(const SceneView& v) const;
     void buildQuads(const SceneView& v, const std::vector<Blended>& order);
     size_t addText(const TextItem& t);
@@ -145,7 +145,7 @@ struct GlRenderer::Impl {
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
-    std::array<bool, kShaderKinds> primed{};
+    std::array<bool, 2 * kShaderKinds> primed{};  // untextured programs, then textured ones
 };
 
 GlRenderer::GlRenderer(RenderConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -241,14 +241,15 @@ void GlRenderer::Impl::uploadInstances(std::vector<Batch>& batches) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v) {
-    const Program& p = shaders.get(k);
+const Program& GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v, bool textured) {
+    const Program& p = shaders.get(k, textured);
     glUseProgram(p.id);
-    if (primed[static_cast<int>(k)]) return;
-    primed[static_cast<int>(k)] = true;
+    bool& isPrimed = primed[static_cast<int>(k) + (textured ? kShaderKinds : 0)];
+    if (isPrimed) return p;
+    isPrimed = true;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m.data());
     glUniform1i(p.texture, 0);
-    if (k == ShaderKind::Text || k == ShaderKind::Halo) return;
+    if (k == ShaderKind::Text || k == ShaderKind::Halo) return p;
     glUniform3f(p.cameraPos, v.cameraPos.x, v.cameraPos.y, v.cameraPos.z);
     glUniform1f(p.time, time);
     glUniform3f(p.sunDir, v.sunDirection.x, v.sunDirection.y, v.sunDirection.z);
@@ -265,26 +266,25 @@ void GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v) {
     }
     GLsizei n = GLsizei(v.points.size());
     glUniform1i(p.pointCount, n);
-    if (n == 0) return;
+    if (n == 0) return p;
     glUniform3fv(p.pointPos, n, pos.data());
     glUniform3fv(p.pointColor, n, color.data());
     glUniform1fv(p.pointRange, n, range.data());
+    return p;
 }
 
-void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, bool opaque) {
+void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, bool opaque, GLuint texture) {
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(p.emission, m.emission.r, m.emission.g, m.emission.b, m.emission.a);
     glUniform4f(p.rim, m.rim.r, m.rim.g, m.rim.b, m.rim.a);
     glUniform1i(p.opaque, opaque ? 1 : 0);
-    GLuint tex = m.texture.empty() ? 0 : textures.get(m.texture);
-    glUniform1i(p.hasTexture, tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
-    useProgram(b.kind, v);
-    materialUniforms(shaders.get(b.kind), *b.material, !b.transparent);
+    GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture);
+    materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
     const GpuMesh& gpu = meshes.get(*b.mesh);
     // Films show only their near side: the far one need not be drawn.
     bool film = alwaysTransparent(b.kind);

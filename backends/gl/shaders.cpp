@@ -38,7 +38,6 @@ uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform vec4 uRim;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
 uniform bool uOpaque;
 uniform vec3 uCameraPos;
 uniform float uTime;
@@ -52,9 +51,12 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+// A software renderer samples inside an untaken branch too: untextured programs leave it out.
 vec4 baseColor() {
     vec4 c = uColor;
-    if (uHasTexture) c *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     return c;
 }
 vec3 viewDir() { return normalize(uCameraPos - vWorld); }
@@ -114,26 +116,35 @@ void main() {
 )";
 
 // Moving water: slow travelling waves bend the normal, a web of caustics drifts over it, and
-// fine ripples catch the sun in sparkles.
+// fine ripples catch the sun in sparkles. It runs on every pixel of the screen, so its sines
+// come from a parabola and its sparkle hash from sums and products.
 const char* kWater = R"(
+// sin(2 pi t), off by at most 0.001.
+float turnSin(float t) {
+    t = fract(t + 0.5) - 0.5;
+    float y = t * (8.0 - 16.0 * abs(t));
+    return y * (0.775 + 0.225 * abs(y));
+}
+const float kTurn = 0.15915494;
 vec2 wave(vec2 p, vec2 dir, float k, float speed, float amp) {
-    return dir * (k * amp * cos(dot(dir, p) * k + uTime * speed));
+    return dir * (k * amp * turnSin((dot(dir, p) * k + uTime * speed) * kTurn + 0.25));
 }
 void main() {
     vec4 c = baseColor();
     vec2 p = vWorld.xz;
-    vec2 g = wave(p, normalize(vec2(0.8, 0.6)), 0.12, 0.7, 0.5)
-           + wave(p, normalize(vec2(-0.5, 0.9)), 0.19, 1.0, 0.3);
+    vec2 g = wave(p, vec2(0.8, 0.6), 0.12, 0.7, 0.5)
+           + wave(p, vec2(-0.48564293, 0.87415728), 0.19, 1.0, 0.3);
     vec3 V = viewDir();
     vec3 up = facingNormal(V);
     vec3 N = normalize(up + vec3(-g.x, 0.0, -g.y));
     vec3 diffuse, specular;
     lighting(N, V, 90.0, diffuse, specular);
     vec2 q = p * 0.16;
-    float c1 = sin(q.x * 1.7 + uTime * 0.8 + sin(q.y * 1.3 + uTime * 0.5) * 1.5);
-    float c2 = sin(q.y * 1.9 - uTime * 0.7 + sin(q.x * 1.1 - uTime * 0.6) * 1.5);
+    float c1 = turnSin((q.x * 1.7 + uTime * 0.8 + turnSin((q.y * 1.3 + uTime * 0.5) * kTurn) * 1.5) * kTurn);
+    float c2 = turnSin((q.y * 1.9 - uTime * 0.7 + turnSin((q.x * 1.1 - uTime * 0.6) * kTurn) * 1.5) * kTurn);
     float web = 1.0 - abs(c1 + c2) * 0.5;
-    float caustic = web * web * web * web * web;
+    float web2 = web * web;
+    float caustic = web2 * web2 * web;
     vec3 R = reflect(-V, N);
     float toSun = max(dot(R, -uSunDir), 0.0);
     toSun *= toSun * toSun;
@@ -142,13 +153,16 @@ void main() {
     float fresnel = 0.08 + 0.6 * grazing * grazing * grazing;
     // Sparkles: points of sun that twinkle on the bright lines, one chance per small cell.
     vec2 cell = floor(p * 0.9);
-    float h = fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
+    vec3 h3 = fract(vec3(cell.xyx) * 0.1031);
+    h3 += dot(h3, h3.yzx + 33.33);
+    float h = fract((h3.x + h3.y) * h3.z);
     vec2 spot = vec2(fract(h * 13.7), fract(h * 71.3)) * 0.6 + 0.2;
-    float d = length(fract(p * 0.9) - spot);
-    float twinkle = max(sin(uTime * (2.0 + 3.0 * h) + h * 40.0), 0.0);
+    vec2 off = fract(p * 0.9) - spot;
+    float d2 = dot(off, off);
+    float twinkle = max(turnSin((uTime * (2.0 + 3.0 * h) + h * 40.0) * kTurn), 0.0);
     float facing = max(dot(N, normalize(-uSunDir + V)), 0.0);
     facing *= facing;
-    float glint = smoothstep(0.22, 0.0, d) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
+    float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
     vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4
              + uSunColor * glint + uEmission.rgb;
     emit(rgb, c.a);
@@ -354,6 +368,29 @@ Program link(const std::vector<const char*>& vertex, const std::vector<const cha
     return p;
 }
 
+const char* meshBody(ShaderKind k) {
+    switch (k) {
+        case ShaderKind::Unlit: return kUnlit;
+        case ShaderKind::Water: return kWater;
+        case ShaderKind::Bubble: return kBubble;
+        case ShaderKind::Glow: return kGlow;
+        case ShaderKind::Face: return kFace;
+        default: return kLit;
+    }
+}
+
+const char* kindName(ShaderKind k) {
+    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay"};
+    return names[static_cast<int>(k)];
+}
+
+Program meshProgram(ShaderKind k, bool textured) {
+    const char* define = textured ? "#define TEXTURED\n" : "";
+    return link({kMeshVertex}, {define, kMeshCommon, meshBody(k)}, kindName(k));
+}
+
+bool isMesh(ShaderKind k) { return k != ShaderKind::Text && k != ShaderKind::Halo && k != ShaderKind::Overlay; }
+
 }  // namespace
 
 ShaderKind shaderKindOf(const std::string& name) {
@@ -368,23 +405,25 @@ ShaderKind shaderKindOf(const std::string& name) {
 bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == ShaderKind::Glow; }
 
 ShaderLibrary::ShaderLibrary() {
-    auto mesh = [&](ShaderKind k, const char* body, const char* what) {
-        programs_[static_cast<int>(k)] = link({kMeshVertex}, {kMeshCommon, body}, what);
-    };
-    mesh(ShaderKind::Lit, kLit, "lit");
-    mesh(ShaderKind::Unlit, kUnlit, "unlit");
-    mesh(ShaderKind::Water, kWater, "water");
-    mesh(ShaderKind::Bubble, kBubble, "bubble");
-    mesh(ShaderKind::Glow, kGlow, "glow");
-    mesh(ShaderKind::Face, kFace, "face");
+    for (int i = 0; i < kShaderKinds; ++i)
+        if (isMesh(ShaderKind(i))) programs_[i] = meshProgram(ShaderKind(i), false);
     programs_[static_cast<int>(ShaderKind::Text)] = link({kTextVertex}, {kTextFragment}, "text");
     programs_[static_cast<int>(ShaderKind::Halo)] = link({kTextVertex}, {kHaloFragment}, "halo");
     programs_[static_cast<int>(ShaderKind::Overlay)] = link({kOverlayVertex}, {kOverlayFragment}, "overlay");
 }
 
+// Few materials have a picture (the wreaths): their programs are made when first drawn.
+const Program& ShaderLibrary::get(ShaderKind k, bool textured) {
+    if (!textured || !isMesh(k)) return programs_[static_cast<int>(k)];
+    Program& p = texturedPrograms_[static_cast<int>(k)];
+    if (!p.id) p = meshProgram(k, true);
+    return p;
+}
+
 ShaderLibrary::~ShaderLibrary() {
-    for (const Program& p : programs_)
-        if (p.id) glDeleteProgram(p.id);
+    for (const auto* set : {&programs_, &texturedPrograms_})
+        for (const Program& p : *set)
+            if (p.id) glDeleteProgram(p.id);
 }
 
 GLuint makeTextVertexArray(GLuint vbo) {

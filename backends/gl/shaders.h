@@ -33,9 +33,11 @@ public:
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
     const Program& get(ShaderKind k) const { return programs_[static_cast<int>(k)]; }
+    // The program for a material with a picture, or without one.
+    const Program& get(ShaderKind k, bool textured);
 
 private:
-    std::array<Program, kShaderKinds> programs_{};
+    std::array<Program, kShaderKinds> programs_{}, texturedPrograms_{};
 };
 
 // Vertex attribute slots shared by the programs and the vertex arrays.
