@@ -27,6 +27,7 @@ struct WindowState {
     GameDriver* driver = nullptr;
     bool focused = true;
     bool iconified = false;
+    bool pressed = false;  // since the last frame: a slow frame's wait then ends at once
 };
 
 WindowState& stateOf(GLFWwindow* w) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
@@ -42,6 +43,7 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     if (ww <= 0 || wh <= 0) return;
     // Screen pixels of the framebuffer, origin at the bottom left.
     float x = float(cx * fw / ww), y = float(fh - cy * fh / wh);
+    stateOf(w).pressed = true;
     if (GameDriver* driver = stateOf(w).driver) driver->engine().press(x, y);
 }
 
@@ -63,6 +65,7 @@ std::optional<Key> keyOf(int glfwKey) {
 // A key counts once, when it goes down; held keys do not repeat.
 void onKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
+    stateOf(w).pressed = true;
     GameDriver* driver = stateOf(w).driver;
     if (std::optional<Key> k = keyOf(key); k && driver) driver->engine().act(actionOf(*k));
 }
@@ -151,9 +154,12 @@ private:
         return mode ? mode->refreshRate : 0;
     }
 
-    // Presses that come meanwhile are taken in as they come and handled in the next frame.
+    // Presses that come meanwhile are taken in as they come and handled in the next frame,
+    // which then comes at once.
     void waitUntil(double due) {
-        for (double left = due - glfwGetTime(); left > 0 && !glfwWindowShouldClose(window_);
+        WindowState& s = stateOf(window_);
+        s.pressed = false;
+        for (double left = due - glfwGetTime(); left > 0 && !s.pressed && !glfwWindowShouldClose(window_);
              left = due - glfwGetTime())
             glfwWaitEventsTimeout(left);
     }

@@ -185,7 +185,7 @@ std::optional<Key> keyOfCode(const std::string& code) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     std::optional<Key> key = keyOfCode(e->code);
     if (!key) return EM_FALSE;
-    if (!e->repeat) appOf(user).engine().act(actionOf(*key));
+    if (!e->repeat) appOf(user).act(actionOf(*key));
     return EM_TRUE;
 }
 
@@ -302,7 +302,13 @@ void WebApp::followCanvasSize() {
 
 void WebApp::pressAtCss(double x, double y) {
     // Screen pixels of the framebuffer, origin at the bottom left.
+    pressed_ = true;
     engine_->press(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
+}
+
+void WebApp::act(InputAction a) {
+    pressed_ = true;
+    engine_->act(a);
 }
 
 void WebApp::pollPads() {
@@ -314,14 +320,17 @@ void WebApp::pollPads() {
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
         auto held = [&](int button) { return button < pad.numButtons && pad.digitalButton[button]; };
         PadEdges::Held now{held(0), held(9), held(12), held(13), held(14), held(15)};
-        for (PadButton b : pads_[i].update(now)) engine_->act(actionOf(b));
+        for (PadButton b : pads_[i].update(now)) act(actionOf(b));
     }
 }
 
 void WebApp::tick() {
-    // A picture where nothing but the water moves is drawn at half the rate; the time of the
-    // animation frame left out goes to the next one.
-    if (renderer_ && renderer_->lastFrame().sameAsLast && (restedLastFrame_ = !restedLastFrame_)) return;
+    // A picture where nothing but the water moves is drawn less often; the time of the animation
+    // frames left out goes to the next one.
+    bool still = renderer_ && renderer_->lastFrame().sameAsLast && !pressed_;
+    if (still && ++restedFrames_ < render::kStillPictureFrames) return;
+    restedFrames_ = 0;
+    pressed_ = false;
     double start = emscripten_get_now();
     double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
     lastMs_ = start;

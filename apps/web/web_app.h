@@ -58,6 +58,8 @@ public:
 
     // A press at CSS pixels from the canvas's top left corner.
     void pressAtCss(double x, double y);
+    // A key, button or touch: the next animation frame is drawn, however still the picture.
+    void act(InputAction a);
     void touched(double nowMs) { lastTouchMs_ = nowMs; }
     // The browser's compatibility mouse press after a touch is the same press again.
     bool isTouchEcho(double nowMs) const { return nowMs - lastTouchMs_ < kTouchEchoMs; }
@@ -77,7 +79,8 @@ private:
     int width_ = 1, height_ = 1;
     double cssWidth_ = 1, cssHeight_ = 1;
     double lastMs_ = -1, lastTouchMs_ = -1e9;
-    bool restedLastFrame_ = false;
+    int restedFrames_ = 0;  // animation frames left out since the last drawn one
+    bool pressed_ = false;  // since the last drawn frame
     bool shown_ = false;
     PadEdges pads_[kPads];
     CueWatch cues_;

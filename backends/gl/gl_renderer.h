@@ -35,6 +35,10 @@ struct FrameStats {
     bool sameAsLast = false;
 };
 
+// Such a picture is drawn once in this many display frames: the water's drift is slow enough
+// not to stutter at 15 fps.
+constexpr int kStillPictureFrames = 4;
+
 class GlRenderer {
 public:
     // Needs a current OpenGL ES 3 context; throws std::runtime_error with a reason when the
