@@ -76,7 +76,7 @@ private:
     // round the foot of its mesh. Shown things that burst are noted for the pop's flash.
     void footprint(GameObject& o, const Renderer& r) {
         if (!r.mesh || !r.material) return;
-        const Color& edge = r.material->edge;
+        Color edge = r.edgeShown ? r.material->edge : Color{0, 0, 0, 0};
         const Color& burst = r.material->burst;
         if (edge.a <= 0 && (burst.a <= 0 || !r.visible())) return;
         auto [lo, hi] = worldBounds(o, *r.mesh);

@@ -36,7 +36,11 @@ void ZelCreateScene::myKupol(GameObject* go) {
     addMeshCollider(*kupol);
     kupol->transform().setParent(&go->transform(), true);
     kupol->setName("kupol_" + go->name());
-    if (auto* r = kupol->get<Renderer>()) r->setVisible(false);
+    // The shell is felt, not seen; its ring marks the arena during a run only.
+    if (auto* r = kupol->get<Renderer>()) {
+        r->setVisible(false);
+        r->edgeShown = false;
+    }
     kupol->setLayer(Layer::IgnoreRaycast);
 }
 

@@ -36,6 +36,11 @@ bool ownAdCountdownRunning(Engine& engine) {
     return false;
 }
 
+// The ring where the dome meets the water marks the field of play: other screens' words lie over it.
+void showArenaEdge(Engine& engine, bool shown) {
+    if (auto* r = engine.scene().findComponent<Renderer>(objects::arenaDome)) r->edgeShown = shown;
+}
+
 }  // namespace
 
 // Pairs not listed here move no screen and start no re-enable.
@@ -87,6 +92,7 @@ void ZelHitHelper::myScreenManager(const std::string& screenName) {
         if (!runTransition(*t, *onStage)) return;
     if (screenName == screens::onBegin && !greetOnBegin()) return;
     if (screenName == screens::onHighScores) initVenki();
+    showArenaEdge(e, screenName == screens::onRun || screenName == screens::onPause);
     e.prefs().setString(keys::game_status, screenName);
 }
 

@@ -104,7 +104,7 @@ bool ZelScreenLayout::placeRunScreen() {
     Scene& scene = e.scene();
     GameObject* pound = scene.find(objects::SpherePound);
     GameObject* zero = scene.find(objects::SphereZero);
-    GameObject* dome = scene.find(std::string("kupol_") + objects::SpherePound);
+    GameObject* dome = scene.find(objects::arenaDome);
     if (!pound || !zero || !dome) return false;
     auto arena = screenDiscOf(e, *dome);
     if (!arena) return false;

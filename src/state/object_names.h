@@ -7,6 +7,7 @@ namespace pd::objects {
 // The arena and the fly.
 inline constexpr const char* SpherePound = "SpherePound";
 inline constexpr const char* SphereZero = "SphereZero";
+inline constexpr const char* arenaDome = "kupol_SpherePound";  // the dome shell over the field of play
 inline constexpr const char* Capsule = "Capsule";
 inline constexpr const char* buratos = "buratos";
 inline constexpr const char* TargetToFloat = "TargetToFloat";

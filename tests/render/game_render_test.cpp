@@ -4,6 +4,9 @@
 
 #include "headless/driver.h"
 #include "render/render_fixture.h"
+#include "state/game_rules.h"
+#include "state/keys.h"
+#include "state/object_names.h"
 
 namespace pd::testing {
 namespace {
@@ -111,6 +114,34 @@ TEST_F(GameRender, AGameInPlayShowsTheFlyTheBubblesAndTheTimeInBothOrientations)
         EXPECT_GE(bubbles, 1);
         GameObject& time = need("txtTime");
         EXPECT_GT(contribution(time, onScreen(time.transform().position()), 40, 6), 150);
+    }
+}
+
+// The ring where the dome meets the water marks the field during a run; the begin and game-over
+// screens' words lie over that place, so it is not drawn there.
+TEST_F(GameRender, TheArenaRingShowsDuringARunOnly) {
+    auto ringDrawn = [&] {
+        auto* dome = engine().scene().findComponent<Renderer>(objects::arenaDome);
+        if (!dome) throw std::runtime_error("no arena dome");
+        bool shown = dome->edgeShown;
+        render::Image as = draw();
+        dome->edgeShown = false;
+        render::Image without = draw();
+        dome->edgeShown = shown;
+        int most = 0;
+        for (int y = 0; y < engine().height(); ++y)
+            for (int x = 0; x < engine().width(); ++x) most = std::max(most, difference(as.at(x, y), without.at(x, y)));
+        return most > 60;
+    };
+    for (Screen s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        boot(s);
+        EXPECT_FALSE(ringDrawn()) << "begin";
+        startGame();
+        EXPECT_TRUE(ringDrawn()) << "run";
+        game->wait(kGameSeconds + 5);
+        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onGameOver);
+        EXPECT_FALSE(ringDrawn()) << "game over";
     }
 }
 

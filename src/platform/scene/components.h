@@ -23,6 +23,8 @@ public:
     // Hidden renderers are not drawn; the flag is the component's enabled state.
     bool visible() const { return enabled(); }
     void setVisible(bool v) { setEnabled(v); }
+    // Whether the ring of a material with an edge is drawn round the mesh's foot, shown or hidden.
+    bool edgeShown = true;
 };
 
 class TextLabel : public Component {
