@@ -94,7 +94,10 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t) {
+        tag_ = std::move(t);
+        ++versions_.structure;  // a kept tag lookup may now be out of date
+    }
     Layer layer() const { return layer_; }
     void setLayer(Layer l) { layer_ = l; }
 

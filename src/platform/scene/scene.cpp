@@ -33,10 +33,13 @@ GameObject* Scene::find(RepeatedLookup& lookup) const {
 }
 
 std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
-    std::vector<GameObject*> r;
+    TagLookup& kept = byTag_[tag];
+    if (kept.at == versions_.structure) return kept.objects;
+    kept.objects.clear();
     for (auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) r.push_back(o.get());
-    return r;
+        if (o->tag() == tag && o->activeInHierarchy()) kept.objects.push_back(o.get());
+    kept.at = versions_.structure;
+    return kept.objects;
 }
 
 std::vector<GameObject*> Scene::all(bool includeInactive) const {

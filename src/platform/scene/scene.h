@@ -49,10 +49,12 @@ public:
     // True while nothing happened that could make the lookup's last miss a hit.
     bool stillMisses(const RepeatedLookup& lookup) const { return lookup.missedAt_ == versions_.structure; }
     // Changes whenever an object is made, renamed, activated, deactivated, moved to another
-    // parent or removed: what a name lookup or a cached hierarchy walk depends on.
+    // parent, retagged or removed: what a name or tag lookup or a cached hierarchy walk depends on.
     uint64_t structureVersion() const { return versions_.structure; }
     void structureChanged() { ++versions_.structure; }
     SceneVersions& versions() { return versions_; }
+    // Active objects with the tag, in creation order; kept until the structure changes, as the
+    // main camera is asked for many times a frame.
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
     // In creation order; inactive objects only when asked for.
     std::vector<GameObject*> all(bool includeInactive = false) const;
@@ -74,6 +76,11 @@ private:
     std::unordered_map<const GameObject*, size_t> index_;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> pendingDestroy_;
+    struct TagLookup {
+        uint64_t at = 0;  // the structure version it was made at
+        std::vector<GameObject*> objects;
+    };
+    mutable std::unordered_map<std::string, TagLookup> byTag_;
     uint64_t nextId_ = 1;
     SceneVersions versions_;
 };
