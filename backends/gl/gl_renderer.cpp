@@ -103,6 +103,8 @@ struct GlRenderer::Impl {
             throw std::runtime_error(error);
         textVbo = makeBuffer();
         textVao = makeTextVertexArray(textVbo);
+        // The programs have been building since `shaders` was made, while the font loaded.
+        shaders.finish();
     }
 
     ~Impl() {

@@ -311,40 +311,55 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const std::vector<const char*>& parts, const char* what) {
+GLuint startCompile(GLenum type, const std::vector<const char*>& parts) {
     std::vector<const char*> sources{"#version 300 es\n"};
     sources.insert(sources.end(), parts.begin(), parts.end());
     GLuint s = glCreateShader(type);
     glShaderSource(s, GLsizei(sources.size()), sources.data(), nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("the ") + what + " shader does not compile: " + log);
-    }
     return s;
 }
 
-Program link(const std::vector<const char*>& vertex, const std::vector<const char*>& fragment, const char* what) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+// Asks nothing of the driver, so that it may build this program while others are issued.
+Program startLink(const std::vector<const char*>& vertex, const std::vector<const char*>& fragment, const char* what) {
     Program p;
+    p.what = what;
+    p.vertex = startCompile(GL_VERTEX_SHADER, vertex);
+    p.fragment = startCompile(GL_FRAGMENT_SHADER, fragment);
     p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
+    glAttachShader(p.id, p.vertex);
+    glAttachShader(p.id, p.fragment);
     glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    return p;
+}
+
+std::string compileLog(GLuint shader) {
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return "";
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return log[0] ? log : "no log";
+}
+
+// Waits for the program, then reads where its uniforms are.
+void finishLink(Program& p) {
+    if (!p.vertex) return;
     GLint ok = 0;
     glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    std::string failure;
+    for (GLuint shader : {p.vertex, p.fragment})
+        if (failure.empty() && !(failure = compileLog(shader)).empty())
+            failure = std::string("the ") + p.what + " shader does not compile: " + failure;
+    if (failure.empty() && !ok) {
         char log[2048] = {};
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("the ") + what + " shader does not link: " + log);
+        failure = std::string("the ") + p.what + " shader does not link: " + log;
     }
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
+    p.vertex = p.fragment = 0;
+    if (!failure.empty()) throw std::runtime_error(failure);
     auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProj = u("uViewProj");
     p.color = u("uColor");
@@ -365,7 +380,6 @@ Program link(const std::vector<const char*>& vertex, const std::vector<const cha
     p.pointRange = u("uPointRange");
     p.screen = u("uScreen");
     p.round = u("uRound");
-    return p;
 }
 
 const char* meshBody(ShaderKind k) {
@@ -384,9 +398,9 @@ const char* kindName(ShaderKind k) {
     return names[static_cast<int>(k)];
 }
 
-Program meshProgram(ShaderKind k, bool textured) {
+Program startMeshProgram(ShaderKind k, bool textured) {
     const char* define = textured ? "#define TEXTURED\n" : "";
-    return link({kMeshVertex}, {define, kMeshCommon, meshBody(k)}, kindName(k));
+    return startLink({kMeshVertex}, {define, kMeshCommon, meshBody(k)}, kindName(k));
 }
 
 bool isMesh(ShaderKind k) { return k != ShaderKind::Text && k != ShaderKind::Halo && k != ShaderKind::Overlay; }
@@ -406,24 +420,34 @@ bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == Sh
 
 ShaderLibrary::ShaderLibrary() {
     for (int i = 0; i < kShaderKinds; ++i)
-        if (isMesh(ShaderKind(i))) programs_[i] = meshProgram(ShaderKind(i), false);
-    programs_[static_cast<int>(ShaderKind::Text)] = link({kTextVertex}, {kTextFragment}, "text");
-    programs_[static_cast<int>(ShaderKind::Halo)] = link({kTextVertex}, {kHaloFragment}, "halo");
-    programs_[static_cast<int>(ShaderKind::Overlay)] = link({kOverlayVertex}, {kOverlayFragment}, "overlay");
+        if (isMesh(ShaderKind(i))) programs_[i] = startMeshProgram(ShaderKind(i), false);
+    programs_[static_cast<int>(ShaderKind::Text)] = startLink({kTextVertex}, {kTextFragment}, "text");
+    programs_[static_cast<int>(ShaderKind::Halo)] = startLink({kTextVertex}, {kHaloFragment}, "halo");
+    programs_[static_cast<int>(ShaderKind::Overlay)] = startLink({kOverlayVertex}, {kOverlayFragment}, "overlay");
+}
+
+void ShaderLibrary::finish() {
+    for (Program& p : programs_) finishLink(p);
 }
 
 // Few materials have a picture (the wreaths): their programs are made when first drawn.
 const Program& ShaderLibrary::get(ShaderKind k, bool textured) {
     if (!textured || !isMesh(k)) return programs_[static_cast<int>(k)];
     Program& p = texturedPrograms_[static_cast<int>(k)];
-    if (!p.id) p = meshProgram(k, true);
+    if (!p.id) {
+        p = startMeshProgram(k, true);
+        finishLink(p);
+    }
     return p;
 }
 
 ShaderLibrary::~ShaderLibrary() {
     for (const auto* set : {&programs_, &texturedPrograms_})
-        for (const Program& p : *set)
+        for (const Program& p : *set) {
+            if (p.vertex) glDeleteShader(p.vertex);
+            if (p.fragment) glDeleteShader(p.fragment);
             if (p.id) glDeleteProgram(p.id);
+        }
 }
 
 GLuint makeTextVertexArray(GLuint vbo) {

@@ -23,12 +23,18 @@ struct Program {
     GLint cameraPos = -1, time = -1, sunDir = -1, sunColor = -1, ambient = -1, sky = -1;
     GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
     GLint screen = -1, round = -1;
+    // Until the build is waited for: its shaders and its name for the error.
+    GLuint vertex = 0, fragment = 0;
+    const char* what = "";
 };
 
 class ShaderLibrary {
 public:
-    // Compiles every program; throws std::runtime_error with the compiler's log on failure.
+    // Sets every program building without waiting for any: a driver that builds them on its own
+    // threads (a browser's GPU process does) goes on while the caller does other work.
     ShaderLibrary();
+    // Waits for them; throws std::runtime_error with the compiler's log on failure.
+    void finish();
     ~ShaderLibrary();
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
