@@ -92,7 +92,7 @@ void ZelHitHelper::myScreenManager(const std::string& screenName) {
         if (!runTransition(*t, *onStage)) return;
     if (screenName == screens::onBegin && !greetOnBegin()) return;
     if (screenName == screens::onHighScores) initVenki();
-    showArenaEdge(e, screenName == screens::onRun || screenName == screens::onPause);
+    showArenaEdge(e, screenName == screens::onRun);
     e.prefs().setString(keys::game_status, screenName);
 }
 

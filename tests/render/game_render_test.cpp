@@ -117,8 +117,8 @@ TEST_F(GameRender, AGameInPlayShowsTheFlyTheBubblesAndTheTimeInBothOrientations)
     }
 }
 
-// The ring where the dome meets the water marks the field during a run; the begin and game-over
-// screens' words lie over that place, so it is not drawn there.
+// The ring where the dome meets the water marks the field during a run; the words of the other
+// screens (begin, pause, game over) lie over that place, so it is not drawn there.
 TEST_F(GameRender, TheArenaRingShowsDuringARunOnly) {
     auto ringDrawn = [&] {
         auto* dome = engine().scene().findComponent<Renderer>(objects::arenaDome);
@@ -139,6 +139,13 @@ TEST_F(GameRender, TheArenaRingShowsDuringARunOnly) {
         EXPECT_FALSE(ringDrawn()) << "begin";
         startGame();
         EXPECT_TRUE(ringDrawn()) << "run";
+        game->press("btPause");
+        game->wait(0.5);
+        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onPause);
+        EXPECT_FALSE(ringDrawn()) << "pause";
+        game->press("btResume");
+        game->wait(0.5);
+        EXPECT_TRUE(ringDrawn()) << "run again";
         game->wait(kGameSeconds + 5);
         ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onGameOver);
         EXPECT_FALSE(ringDrawn()) << "game over";
