@@ -1,16 +1,16 @@
-"""The three headless players of `popdome --headless --autopilot`, run in parallel chunks; used by
+"""The three headless players of `popdome-headless --autopilot`, run in parallel chunks; used by
 tools/sweep and tools/difficulty."""
 import json
 import os
 import subprocess
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-POPDOME = os.path.join(ROOT, "build/release/apps/desktop/popdome")
+POPDOME = os.path.join(ROOT, "build/release/apps/headless/popdome-headless")
 BOTS = {"autopilot": [], "human": ["--human"], "never-tap": ["--never-tap"]}
 
 
 def command(bot, seed, games, assets=None):
-    cmd = [POPDOME, "--headless", "--autopilot", "--games", str(games), "--seed", str(seed), "--json"]
+    cmd = [POPDOME, "--autopilot", "--games", str(games), "--seed", str(seed), "--json"]
     return cmd + (["--assets", assets] if assets else []) + BOTS[bot]
 
 

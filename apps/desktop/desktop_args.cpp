@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "headless/install_layout.h"
+#include "game/install_layout.h"
 #include "sqlite/sqlite_prefs.h"
 #include "platform/text/strings.h"
 
 namespace pd::desktop {
 
-std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
+std::optional<DesktopArgs> parseArgs(int argc, char** argv, bool harness) {
     DesktopArgs a;
     a.assetsDir = defaultAssetsDir();
     bool prefsGiven = false;
@@ -40,11 +40,11 @@ std::optional<DesktopArgs> parseArgs(int argc, char** argv) {
             prefsGiven = true;
         } else if (s == "--seed") {
             a.seed = std::strtoull(v, nullptr, 10);
-        } else if (s == "--script") {
+        } else if (harness && s == "--script") {
             a.script = v;
-        } else if (s == "--screenshot") {
+        } else if (harness && s == "--screenshot") {
             a.screenshot = v;
-        } else if (s == "--capture") {
+        } else if (harness && s == "--capture") {
             a.capture = v;
         } else if (s == "--replay") {
             a.replay = v;

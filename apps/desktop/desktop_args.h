@@ -9,9 +9,9 @@ namespace pd::desktop {
 struct DesktopArgs {
     std::string assetsDir;
     std::string prefsPath;   // the player's store unless given
-    std::string script;      // a scenario run before the window shows the game, or before a screenshot
-    std::string screenshot;  // render offscreen into this PNG and exit
-    std::string capture;     // windowed: write the window's first picture after the script and exit
+    // The harness's own (popdome-headless): a scenario played before the game is shown, a
+    // picture rendered offscreen, the window's first picture.
+    std::string script, screenshot, capture;
     std::string replay;      // windowed: play this replay instead of the game
     uint64_t seed = 1;
     bool reducedMotion = false;  // the water stands still
@@ -21,18 +21,14 @@ struct DesktopArgs {
 };
 
 constexpr const char* kUsage =
-    "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--script FILE] [--capture FILE] [--reduced-motion]\n"
-    "                [--diagnostics] [--lang CODE]\n"
+    "usage: popdome [--size W H] [--prefs PATH] [--seed N] [--reduced-motion] [--diagnostics] [--lang CODE]\n"
     "       popdome --replay FILE [--size W H] [--reduced-motion]\n"
-    "       popdome --screenshot FILE [--size W H] [--script FILE] [--prefs PATH] [--seed N] [--reduced-motion]\n"
-    "                [--diagnostics] [--lang CODE]\n"
-    "       popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
-    "                [--lang CODE]\n"
-    "       popdome --headless --replay FILE --check\n"
     "       popdome --version\n"
-    "Every form takes --assets DIR (default: ../share/popdome beside the program).\n";
+    "Every form takes --assets DIR (default: ../share/popdome beside the program).\n"
+    "popdome-headless plays the game from scripts, by the autopilot and for pictures (popdome-headless --help).\n";
 
-// Empty when the arguments are not understood.
-std::optional<DesktopArgs> parseArgs(int argc, char** argv);
+// Empty when the arguments are not understood. Only the harness takes --script, --screenshot
+// and --capture.
+std::optional<DesktopArgs> parseArgs(int argc, char** argv, bool harness = false);
 
 }  // namespace pd::desktop

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "desktop/apps.h"
-#include "headless/headless_app.h"
-#include "headless/install_layout.h"
+#include "game/install_layout.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) return pd::headlessMain(argc, argv);
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(pd::desktop::kUsage, stdout);
             return 0;
@@ -27,5 +25,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 2;
     }
-    return args->screenshot.empty() ? pd::desktop::windowMain(*args) : pd::desktop::screenshotMain(*args);
+    return pd::desktop::windowMain(*args);
 }

@@ -7,20 +7,20 @@
 
 namespace pd::desktop {
 
-int screenshotMain(const DesktopArgs& args) {
+int screenshotMain(const DesktopArgs& args, const BeforeShowing& before) {
     std::string error;
     auto context = render::OffscreenContext::create(error);
     if (!context) {
         std::fprintf(stderr, "popdome: cannot render without a window: %s\n", error.c_str());
         return 1;
     }
-    auto driver = startGame(args, args.width, args.height, nullptr);
-    if (!driver) return 1;
-    if (!args.script.empty())
-        if (int rc = runScript(*driver, args.script); rc != 0) return rc;
+    auto game = startGame(args, args.width, args.height, nullptr);
+    if (!game) return 1;
+    if (before)
+        if (int rc = before(*game); rc != 0) return rc;
     try {
         // The script may have turned the phone.
-        Engine& engine = driver->engine();
+        Engine& engine = game->engine();
         render::RenderTarget target(engine.width(), engine.height());
         render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
         renderer.draw(engine, engine.width(), engine.height());

@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "desktop/pictures_share.h"
 #include "game/game.h"
-#include "headless/scenario.h"
 #include "house_ads/link_opener.h"
+#include "sqlite/sqlite_prefs.h"
 
 namespace pd::desktop {
 
-std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int height,
-                                      std::shared_ptr<AudioDevice> audio) {
-    DriverOptions o;
+std::unique_ptr<GameSession> startGame(const DesktopArgs& args, int width, int height,
+                                       std::shared_ptr<AudioDevice> audio) {
+    SessionOptions o;
     o.assetsDir = args.assetsDir;
-    o.prefsPath = args.prefsPath;
+    if (args.prefsPath != ":memory:")
+        o.openStore = [path = args.prefsPath] { return std::make_shared<SqlitePrefsBackend>(path); };
     o.seed = args.seed;
     o.diagnostics = args.diagnostics;
     o.width = width;
@@ -32,7 +32,7 @@ std::unique_ptr<GameDriver> startGame(const DesktopArgs& args, int width, int he
     else o.bestRuns = std::make_shared<FileBestRunStore>(std::filesystem::path(args.prefsPath).parent_path().string());
     o.share = std::make_shared<PicturesShareService>(picturesFolder(), args.assetsDir);
     try {
-        return std::make_unique<GameDriver>(o);
+        return std::make_unique<GameSession>(std::move(o));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return nullptr;
@@ -56,23 +56,6 @@ std::unique_ptr<ReplayPlayer> startReplay(const DesktopArgs& args) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());
         return nullptr;
-    }
-}
-
-int runScript(GameDriver& driver, const std::string& path) {
-    std::ifstream script(path);
-    if (!script) {
-        std::fprintf(stderr, "popdome: cannot read script %s\n", path.c_str());
-        return 2;
-    }
-    try {
-        ScenarioRunner runner(driver, std::cout);
-        ScenarioResult r = runner.run(script, path);
-        if (!r.error.empty()) return 2;
-        return r.failedExpectations ? 1 : 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "popdome: %s\n", e.what());
-        return 2;
     }
 }
 

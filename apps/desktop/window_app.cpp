@@ -24,7 +24,7 @@ void rememberError(int, const char* description) { lastGlfwError = description; 
 
 // What the window's callbacks need; a replay shown in the window takes no presses.
 struct WindowState {
-    GameDriver* driver = nullptr;
+    GameSession* game = nullptr;
     bool focused = true;
     bool iconified = false;
     bool pressed = false;  // since the last frame: a slow frame's wait then ends at once
@@ -44,7 +44,7 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     // Screen pixels of the framebuffer, origin at the bottom left.
     float x = float(cx * fw / ww), y = float(fh - cy * fh / wh);
     stateOf(w).pressed = true;
-    if (GameDriver* driver = stateOf(w).driver) driver->engine().press(x, y);
+    if (GameSession* game = stateOf(w).game) game->press(x, y);
 }
 
 std::optional<Key> keyOf(int glfwKey) {
@@ -66,8 +66,8 @@ std::optional<Key> keyOf(int glfwKey) {
 void onKey(GLFWwindow* w, int key, int, int action, int) {
     if (action != GLFW_PRESS) return;
     stateOf(w).pressed = true;
-    GameDriver* driver = stateOf(w).driver;
-    if (std::optional<Key> k = keyOf(key); k && driver) driver->engine().act(actionOf(*k));
+    GameSession* game = stateOf(w).game;
+    if (std::optional<Key> k = keyOf(key); k && game) game->act(actionOf(*k));
 }
 
 // Every connected pad plays; each reports its buttons held, and a button counts when it goes down.
@@ -200,15 +200,15 @@ private:
 };
 
 // The game, with its pads, in whole frames of one length as its replays play them.
-Shown theGame(GameDriver& driver) {
+Shown theGame(GameSession& game) {
     auto ticks = std::make_shared<FrameTicks>();
     auto pads = std::make_shared<Pads>();
-    return {[&driver]() -> Engine& { return driver.engine(); },
-            [&driver, ticks, pads](double seconds) {
-                pads->poll(driver.engine());
-                for (int n = ticks->take(seconds); n > 0; --n) driver.engine().frame(FrameTicks::kTick);
+    return {[&game]() -> Engine& { return game.engine(); },
+            [&game, ticks, pads](double seconds) {
+                pads->poll(game.engine());
+                for (int n = ticks->take(seconds); n > 0; --n) game.frame(FrameTicks::kTick);
             },
-            [&driver](int w, int h) { driver.screen(w, h); }, [&driver] { driver.leave(); }};
+            [&game](int w, int h) { game.screen(w, h); }, [&game] { game.leave(); }};
 }
 
 // A replay at its own pace; its screen keeps the recorded size whatever the window's.
@@ -217,8 +217,8 @@ Shown theReplay(ReplayPlayer& player) {
             [](int, int) {}, [] {}};
 }
 
-int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameDriver* driver) {
-    WindowState state{driver, glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE};
+int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameSession* game) {
+    WindowState state{game, glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE};
     glfwSetWindowUserPointer(w, &state);
     glfwSetMouseButtonCallback(w, onMouseButton);
     glfwSetWindowFocusCallback(w, onFocus);
@@ -233,17 +233,17 @@ int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameDriver
     }
 }
 
-int runInWindow(GLFWwindow* w, const DesktopArgs& args) {
+int runInWindow(GLFWwindow* w, const DesktopArgs& args, const BeforeShowing& before) {
     glfwMakeContextCurrent(w);
     glfwSwapInterval(1);
     int fw, fh;
     glfwGetFramebufferSize(w, &fw, &fh);
     auto audio = std::make_shared<audio::OpenAlAudio>(args.assetsDir + "/sounds");
-    auto driver = startGame(args, fw, fh, audio);
-    if (!driver) return 1;
-    if (!args.script.empty())
-        if (int rc = runScript(*driver, args.script); rc != 0) return rc;
-    return showInWindow(w, args, theGame(*driver), driver.get());
+    auto game = startGame(args, fw, fh, audio);
+    if (!game) return 1;
+    if (before)
+        if (int rc = before(*game); rc != 0) return rc;
+    return showInWindow(w, args, theGame(*game), game.get());
 }
 
 int replayInWindow(GLFWwindow* w, const DesktopArgs& args) {
@@ -256,7 +256,7 @@ int replayInWindow(GLFWwindow* w, const DesktopArgs& args) {
 
 }  // namespace
 
-int windowMain(const DesktopArgs& args) {
+int windowMain(const DesktopArgs& args, const BeforeShowing& before) {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit()) {
         std::fprintf(stderr, "popdome: no display to open a window on (%s)\n", lastGlfwError.c_str());
@@ -268,7 +268,7 @@ int windowMain(const DesktopArgs& args) {
         glfwTerminate();
         return 1;
     }
-    int rc = args.replay.empty() ? runInWindow(w, args) : replayInWindow(w, args);
+    int rc = args.replay.empty() ? runInWindow(w, args, before) : replayInWindow(w, args);
     glfwDestroyWindow(w);
     glfwTerminate();
     return rc;

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "headless/install_layout.h"
+#include "game/game_session.h"
+#include "game/install_layout.h"
 #include "platform/engine/engine.h"
 
 namespace pd {
@@ -13,30 +14,11 @@ namespace pd {
 class DriverTape;
 class GameDriver;
 
-struct DriverOptions {
-    std::string assetsDir = defaultAssetsDir();
+// A session as the tests, scripts and the autopilot start it: the assets beside the program, a
+// store in memory or at a path, and what records it.
+struct DriverOptions : SessionOptions {
+    DriverOptions() { assetsDir = defaultAssetsDir(); }
     std::string prefsPath = ":memory:";  // ":memory:" keeps the store in memory
-    uint64_t seed = 1;
-    int width = 390, height = 844;
-    bool webBuild = false;
-    bool diagnostics = false;  // the diagnostic label is drawn
-    SafeInsets safeInsets;
-    std::string language = kEnglish;  // the words on screen (platform/text)
-    // Makes the ad service for each run of the app; empty gives the house ads.
-    std::function<std::shared_ptr<AdService>()> ads;
-    // The house ads answer each request after this many seconds, filled at this rate.
-    double adsDelay = 1.0, adsFill = 1.0;
-    // Opens the link of a house ad the player clicks and the game's own (the rate button's);
-    // empty opens nothing.
-    LinkOpener openLink;
-    // What a store in memory holds before the first run.
-    PrefTable initialStore;
-    std::shared_ptr<AudioDevice> audio;
-    // Where the app keeps its best runs and how it shares a result; none unless given.
-    std::shared_ptr<BestRunStore> bestRuns;
-    std::shared_ptr<ShareService> share;
-    // Each run of the app records itself, as the player's app does (for its best runs).
-    bool record = false;
     DriverTape* tape = nullptr;
 };
 
@@ -45,7 +27,7 @@ class DriverTape {
 public:
     virtual ~DriverTape() = default;
     // A run of the app starts, seeded `seed`, on a store that holds `store`.
-    virtual void boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) = 0;
+    virtual void boot(const SessionOptions& options, uint64_t seed, const PrefTable& store) = 0;
     virtual void frames(int n, double frameSeconds) = 0;
     virtual void press(float x, float y) = 0;
     virtual void action(InputAction action) = 0;
@@ -57,17 +39,18 @@ public:
     virtual void close(GameDriver& driver) = 0;
 };
 
-// The start of a run's own recording: its seed and its house ads.
-Replay recordingHeader(const DriverOptions& options, uint64_t seed);
-
 class GameDriver {
 public:
+    // Starts a session of its own.
     explicit GameDriver(DriverOptions options);
+    // Drives a session an app started (nothing records it).
+    explicit GameDriver(GameSession& session);
     ~GameDriver();
 
-    Engine& engine() { return *engine_; }
-    Prefs& prefs() { return engine_->prefs(); }
-    GameObject* find(const std::string& name) { return engine_->scene().find(name); }
+    GameSession& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
+    Prefs& prefs() { return engine().prefs(); }
+    GameObject* find(const std::string& name) { return engine().scene().find(name); }
     // Any object of that name, inactive ones too.
     GameObject* findAny(const std::string& name);
 
@@ -97,18 +80,14 @@ public:
     // The house ads of the following runs of the app (from the next restart).
     void setHouseAds(double delay, double fill);
     // The diagnostic label is drawn in the following runs of the app (from the next restart).
-    void setDiagnostics(bool on) { options_.diagnostics = on; }
-    const DriverOptions& options() const { return options_; }
+    void setDiagnostics(bool on) { session_->options().diagnostics = on; }
     // The screen point of an object's collider centre.
     Vec3 screenPointOf(GameObject& o);
 
 private:
-    void boot();
-    DriverOptions options_;
-    std::shared_ptr<PrefsBackend> memoryStore_;
-    std::unique_ptr<Engine> engine_;
-    int width_, height_;
-    uint64_t runs_ = 0;
+    DriverTape* tape_ = nullptr;
+    std::unique_ptr<GameSession> owned_;
+    GameSession* session_;
 };
 
 }  // namespace pd

@@ -4,26 +4,31 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <string>
 
 #include "headless/autopilot.h"
-#include "headless/install_layout.h"
+#include "game/install_layout.h"
 #include "headless/replay.h"
 #include "headless/scenario.h"
 #include "sqlite/sqlite_prefs.h"
 
 namespace pd {
 
-namespace {
+const char* const kHeadlessUsage =
+    "usage: popdome-headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
+    "                        [--lang CODE] [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
+    "       popdome-headless --autopilot [--games N] [--seed S] [--level Day|Night]\n"
+    "                        [--human | --never-tap] [--json] [--record FILE (with --games 1)]\n"
+    "       popdome-headless --replay FILE [--check]\n"
+    "       popdome-headless --screenshot FILE [--script FILE] [--size W H] [--prefs PATH] [--seed N]\n"
+    "                        [--reduced-motion] [--diagnostics] [--lang CODE]\n"
+    "       popdome-headless --capture FILE [--script FILE] [--size W H] [--prefs PATH] [--seed N]\n"
+    "                        [--reduced-motion] [--diagnostics] [--lang CODE]   (in a window)\n"
+    "Every form takes --assets DIR (default: ../share/popdome beside the program).\n";
 
-constexpr const char* kUsage =
-    "usage: popdome --headless --script FILE [--prefs PATH] [--seed N] [--size W H] [--web] [--diagnostics]\n"
-    "                          [--lang CODE]\n"
-    "                          [--ads-delay SECONDS] [--ads-fill RATE] [--record FILE]\n"
-    "       popdome --headless --autopilot [--games N] [--seed S] [--level Day|Night]\n"
-    "                          [--human | --never-tap] [--json] [--record FILE (with --games 1)]\n"
-    "       popdome --headless --replay FILE [--check]\n";
+namespace {
 
 struct Args {
     std::string script;
@@ -92,7 +97,6 @@ bool parse(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string s = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (s == "--headless") continue;
         // A replay played headless is always checked against its recorded end; the word says so.
         if (s == "--check") {
             a.check = true;
@@ -159,26 +163,23 @@ int runReplay(const Args& args) {
 }
 
 int runScript(const Args& args, DriverTape* tape) {
-    std::ifstream script(args.script);
-    if (!script) {
-        std::fprintf(stderr, "popdome: cannot read script %s\n", args.script.c_str());
-        return 2;
-    }
     DriverOptions options = args.driver;
     options.tape = tape;
-    GameDriver driver(options);
-    ScenarioRunner runner(driver, std::cout);
-    ScenarioResult r = runner.run(script, args.script);
-    if (!r.error.empty()) return 2;
-    return r.failedExpectations ? 1 : 0;
+    std::optional<GameDriver> driver;
+    return runScriptFile(args.script, [&]() -> GameDriver& { return driver.emplace(options); }, std::cout);
 }
 
 }  // namespace
 
 int headlessMain(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kHeadlessUsage, stdout);
+            return 0;
+        }
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kHeadlessUsage, stderr);
         return 2;
     }
     if (std::string why = missingAssets(args.driver.assetsDir); !why.empty()) {

@@ -25,7 +25,7 @@ std::vector<std::string> storeDifferences(const PrefTable& want, const PrefTable
 
 }  // namespace
 
-void ReplayRecorder::boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) {
+void ReplayRecorder::boot(const SessionOptions& options, uint64_t seed, const PrefTable& store) {
     if (options.ads) throw std::logic_error("a replay records games with the house ads only");
     if (started_) {
         add(ReplayEvent::Kind::Restart);

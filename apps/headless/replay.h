@@ -12,7 +12,7 @@ namespace pd {
 // Records everything a driver does, from the first run it sees to the driver's end.
 class ReplayRecorder : public DriverTape {
 public:
-    void boot(const DriverOptions& options, uint64_t seed, const PrefTable& store) override;
+    void boot(const SessionOptions& options, uint64_t seed, const PrefTable& store) override;
     void frames(int n, double frameSeconds) override;
     void press(float x, float y) override;
     void action(InputAction action) override;

@@ -1,6 +1,8 @@
 #include "headless/scenario.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <iomanip>
 #include <istream>
 #include <optional>
@@ -144,6 +146,18 @@ ScenarioResult ScenarioRunner::run(std::istream& script, const std::string& scri
         }
     }
     return result_;
+}
+
+int runScriptFile(const std::string& path, const std::function<GameDriver&()>& game, std::ostream& out) {
+    std::ifstream script(path);
+    if (!script) {
+        std::fprintf(stderr, "popdome: cannot read script %s\n", path.c_str());
+        return 2;
+    }
+    ScenarioRunner runner(game(), out);
+    ScenarioResult r = runner.run(script, path);
+    if (!r.error.empty()) return 2;
+    return r.failedExpectations ? 1 : 0;
 }
 
 void ScenarioRunner::runLine(const std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scenario scripts: one command a line, run against the real scene through GameDriver.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -35,5 +36,10 @@ private:
     int line_ = 0;
     ScenarioResult result_;
 };
+
+// Runs the script file against the game that `game` starts once the file is open: 0 when every
+// line ran and held, 1 when an expectation failed, 2 when a line could not run or the file
+// cannot be read (one line on stderr).
+int runScriptFile(const std::string& path, const std::function<GameDriver&()>& game, std::ostream& out);
 
 }  // namespace pd

@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/game.h"
 #include "openal/openal_audio.h"
 #include "web/local_storage_prefs.h"
 #include "web/web_share.h"
@@ -124,13 +123,6 @@ GLFWwindow* openContext(int width, int height, double devicePixelRatio) {
     return w;
 }
 
-// The game's own ads: every request answered after a short wait, as a network would.
-std::shared_ptr<HouseAdService> houseAds(uint64_t seed) {
-    auto ads = HouseAdService::fromAssets(kAssetsDir, {.loadDelay = 1.0, .fillRate = 1.0, .seed = seed});
-    ads->setLinkOpener([](const std::string& url) { openInNewTab(url.c_str()); });
-    return ads;
-}
-
 struct CanvasSize {
     double cssWidth, cssHeight, pixelRatio;
     int width, height;  // framebuffer pixels
@@ -146,6 +138,12 @@ CanvasSize readCanvasSize() {
     s.width = std::max(1, int(std::lround(s.cssWidth * s.pixelRatio)));
     s.height = std::max(1, int(std::lround(s.cssHeight * s.pixelRatio)));
     return s;
+}
+
+// What a notch, rounded corners or the home bar cover, in framebuffer pixels.
+SafeInsets safeInsetsOf(const CanvasSize& size) {
+    auto side = [&](int n) { return float(safeAreaInsetCss(n) * size.pixelRatio); };
+    return {side(3), side(0), side(1), side(2)};
 }
 
 WebApp& appOf(void* user) { return *static_cast<WebApp*>(user); }
@@ -232,37 +230,34 @@ WebApp::WebApp() {
     window_ = openContext(width_, height_, emscripten_get_device_pixel_ratio());
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
 
-    EngineConfig cfg;
-    cfg.assetsDir = kAssetsDir;
-    cfg.prefs = std::make_shared<LocalStoragePrefsBackend>();
-    cfg.audio = std::make_shared<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
-    cfg.seed = uint64_t(emscripten_get_now() * 1000) ^ uint64_t(std::time(nullptr));
-    ads_ = houseAds(cfg.seed);
-    ads_->setPixelDensity(float(size.pixelRatio));
-    cfg.ads = ads_;
-    cfg.width = width_;
-    cfg.height = height_;
-    cfg.webBuild = true;
-    cfg.diagnostics = pageAsksForDiagnostics();
-    cfg.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
-    cfg.language = pickLanguage(browserLanguageWishes());
-    cfg.version = POPDOME_VERSION;
-    cfg.bestRuns = std::make_shared<LocalStorageBestRunStore>();
-    cfg.share = std::make_shared<WebShareService>();
-    Replay header;
-    header.seed = cfg.seed;  // the house ads above answer as a replay's do by default
-    engine_ = game::start(std::move(cfg));
+    SessionOptions o;
+    o.assetsDir = kAssetsDir;
+    o.openStore = [] { return std::make_shared<LocalStoragePrefsBackend>(); };
+    o.audio = std::make_shared<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
+    o.seed = uint64_t(emscripten_get_now() * 1000) ^ uint64_t(std::time(nullptr));
+    o.width = width_;
+    o.height = height_;
+    o.safeInsets = safeInsetsOf(size);
+    o.webBuild = true;
+    o.diagnostics = pageAsksForDiagnostics();
+    // A clicked house ad, like the game's own links, opens in a new tab.
+    o.openLink = [](const std::string& url) { openInNewTab(url.c_str()); };
+    o.language = pickLanguage(browserLanguageWishes());
+    o.bestRuns = std::make_shared<LocalStorageBestRunStore>();
+    o.share = std::make_shared<WebShareService>();
     // The player's games are recorded from the start: a new best is kept as a replay.
-    engine_->startRecording(header);
+    o.record = true;
+    session_ = std::make_unique<GameSession>(std::move(o));
+    session_->houseAds()->setPixelDensity(float(size.pixelRatio));
     renderer_ = makeRenderer();
-    nameThePage(engine_->strings().language().c_str(), engine_->strings()(kCanvasName).c_str());
+    nameThePage(engine().strings().language().c_str(), engine().strings()(kCanvasName).c_str());
     listen(*this);
     resumeSoundOnGestures();
 }
 
 WebApp::~WebApp() {
     renderer_.reset();
-    engine_.reset();
+    session_.reset();
     if (window_) glfwDestroyWindow(window_);
     glfwTerminate();
 }
@@ -271,7 +266,7 @@ std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() {
     return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
 }
 
-void WebApp::leave() { game::pauseOnLeaving(*engine_); }
+void WebApp::leave() { session_->leave(); }
 
 void WebApp::contextLost() {
     leave();
@@ -290,25 +285,24 @@ void WebApp::followCanvasSize() {
     CanvasSize size = readCanvasSize();
     cssWidth_ = size.cssWidth;
     cssHeight_ = size.cssHeight;
-    engine_->setSafeInsets({float(safeAreaInsetCss(3) * size.pixelRatio), float(safeAreaInsetCss(0) * size.pixelRatio),
-                            float(safeAreaInsetCss(1) * size.pixelRatio), float(safeAreaInsetCss(2) * size.pixelRatio)});
-    ads_->setPixelDensity(float(size.pixelRatio));
+    session_->setSafeInsets(safeInsetsOf(size));
+    session_->houseAds()->setPixelDensity(float(size.pixelRatio));
     if (size.width == width_ && size.height == height_) return;
     width_ = size.width;
     height_ = size.height;
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
-    engine_->setScreenSize(width_, height_);
+    session_->screen(width_, height_);
 }
 
 void WebApp::pressAtCss(double x, double y) {
     // Screen pixels of the framebuffer, origin at the bottom left.
     pressed_ = true;
-    engine_->press(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
+    session_->press(float(x / cssPerPixelX()), float(height_ - y / cssPerPixelY()));
 }
 
 void WebApp::act(InputAction a) {
     pressed_ = true;
-    engine_->act(a);
+    session_->act(a);
 }
 
 void WebApp::pollPads() {
@@ -335,15 +329,13 @@ void WebApp::tick() {
     double seconds = lastMs_ < 0 ? 0 : (start - lastMs_) / 1000;
     lastMs_ = start;
     followCanvasSize();
-    // The first frame, of no length, is the start every replay of this run begins with.
-    if (!shown_) engine_->frame(0);
     pollPads();
     // "Quit" has no meaning in a page: the request is left unanswered.
-    for (int n = ticks_.take(seconds); n > 0; --n) engine_->frame(FrameTicks::kTick);
-    Cues cues = cues_.look(*engine_);
+    for (int n = ticks_.take(seconds); n > 0; --n) session_->frame(FrameTicks::kTick);
+    Cues cues = cues_.look(engine());
     if (cues.vibrationMs > 0) vibrate(cues.vibrationMs);
     if (!cues.announcement.empty()) announce(cues.announcement.c_str());
-    if (renderer_) renderer_->draw(*engine_, width_, height_);
+    if (renderer_) renderer_->draw(engine(), width_, height_);
     measure(emscripten_get_now() - start);
     if (!shown_) {
         shown_ = true;

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "cues/player_cues.h"
-#include "house_ads/house_ads.h"
-#include "platform/engine/engine.h"
+#include "game/game_session.h"
 #include "platform/input/input.h"
 #include "gl/gl_renderer.h"
 #include "platform/time/frame_ticks.h"
@@ -41,7 +40,8 @@ public:
 
     // One animation frame: follow the canvas size, advance the game, draw.
     void tick();
-    Engine& engine() { return *engine_; }
+    GameSession& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
     const FrameTimes& frameTimes() const { return times_; }
     // CSS pixels of the canvas per framebuffer pixel, as of the latest frame.
     double cssPerPixelX() const { return cssWidth_ / width_; }
@@ -73,8 +73,7 @@ private:
     void measure(double ms);
 
     GLFWwindow* window_ = nullptr;
-    std::shared_ptr<HouseAdService> ads_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameSession> session_;
     std::unique_ptr<render::GlRenderer> renderer_;
     int width_ = 1, height_ = 1;
     double cssWidth_ = 1, cssHeight_ = 1;

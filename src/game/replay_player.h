@@ -3,7 +3,7 @@
 // own clock: all at once for a check, or a little each frame for someone watching.
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "game/game_session.h"
 #include "platform/replay/replay.h"
 
 namespace pd {
@@ -14,7 +14,7 @@ public:
     // `language` is the words on screen (platform/text), the watching player's own.
     ReplayPlayer(Replay replay, std::string assetsDir, std::string language = "");
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return session_.engine(); }
     const Replay& replay() const { return replay_; }
     bool finished() const { return next_ >= replay_.events.size(); }
     // Plays the events that fall within `seconds` more of the replay's clock.
@@ -26,19 +26,12 @@ public:
     long pressesPlayed() const { return presses_; }
 
 private:
-    void boot();
     // Plays one frame of the current run of frames, or the whole of any other event.
     void playOne();
     double nextLength() const;
 
     Replay replay_;
-    std::string assetsDir_;
-    std::string language_;
-    std::shared_ptr<MemoryPrefsBackend> store_;
-    std::unique_ptr<Engine> engine_;
-    int width_, height_;
-    double adsDelay_, adsFill_;
-    uint64_t runs_ = 0;
+    GameSession session_;
     size_t next_ = 0;
     int framesIntoEvent_ = 0;
     double budget_ = 0;

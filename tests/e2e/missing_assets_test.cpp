@@ -59,7 +59,7 @@ TEST_F(MissingAssetsTest, TheAppSaysWhichFileInOneLineAndFails) {
     fs::remove(dir / "resources/fly.json");
     fs::path log = dir / "said.log", script = dir / "wait.scenario";
     std::ofstream(script) << "wait 1\n";
-    int status = std::system((std::string(POPDOME_APP) + " --headless --prefs :memory: --assets " + dir.string() +
+    int status = std::system((std::string(POPDOME_HEADLESS) + " --prefs :memory: --assets " + dir.string() +
                               " --script " + script.string() + " >" + log.string() + " 2>&1").c_str());
     std::ifstream in(log);
     std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

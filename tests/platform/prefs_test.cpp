@@ -307,7 +307,7 @@ TEST(SqlitePrefs, OneGameAtATimeOnAStore) {
     std::string script = dir.file("wait.scenario");
     std::ofstream(script) << "wait 1\n";
     std::string log = dir.file("second.log");
-    std::string command = std::string(POPDOME_APP) + " --headless --script " + script + " --prefs " + path +
+    std::string command = std::string(POPDOME_HEADLESS) + " --script " + script + " --prefs " + path +
                           " >" + log + " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -317,7 +317,7 @@ TEST(SqlitePrefs, OneGameAtATimeOnAStore) {
     EXPECT_NE(said.find("another game is already playing"), std::string::npos) << said;
     first.reset();
     EXPECT_EQ(Prefs(std::make_shared<SqlitePrefsBackend>(path)).getInt("HighDayScore1", 0), 80);
-    EXPECT_EQ(std::system((std::string(POPDOME_APP) + " --headless --script " + script + " --prefs " + path +
+    EXPECT_EQ(std::system((std::string(POPDOME_HEADLESS) + " --script " + script + " --prefs " + path +
                            " >" + log + " 2>&1").c_str()), 0);
 }
 

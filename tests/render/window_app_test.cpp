@@ -58,7 +58,7 @@ TEST(WindowApp, AScriptedPressOnStartIsSeenInTheWindow) {
         fs::path png = scratch(name + ".png");
         // The window's driver is unloaded at exit, so a leak check would blame Mesa's lasting
         // allocations on an unknown module; the renderer's own leaks are checked in this process.
-        Ran r = run("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(POPDOME_APP) +
+        Ran r = run("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x1024x24' " + std::string(POPDOME_HEADLESS) +
                     " --prefs :memory: --size 390 844 --script " + script(name, text).string() + " --capture " + png.string());
         EXPECT_EQ(r.status, 0) << r.output;
         render::Image img = render::readImage(png.string());
@@ -95,7 +95,7 @@ TEST(WindowApp, AClickOnTheInterstitialOpensItsLink) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string scenario = std::string(POPDOME_TEST_DATA) + "/../scenarios/second_interlude_interstitial.scenario";
     Ran r = run("PATH=" + bin.string() + ":$PATH ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x1024x24' " +
-                std::string(POPDOME_APP) + " --prefs :memory: --size 390 844 --script " + scenario + " --capture " +
+                std::string(POPDOME_HEADLESS) + " --prefs :memory: --size 390 844 --script " + scenario + " --capture " +
                 scratch("ad.png").string());
     fs::remove(scratch("ad.png"));
     EXPECT_EQ(r.status, 0) << r.output;

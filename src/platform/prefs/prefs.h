@@ -29,11 +29,12 @@ public:
     void setInt(const std::string& key, int32_t v) { set(key, v); }
     void setFloat(const std::string& key, float v) { set(key, v); }
     void setString(const std::string& key, const std::string& v) { set(key, v); }
+    // A value of whichever kind it holds, as a replay or a script writes it.
+    void set(const std::string& key, PrefValue v);
     bool has(const std::string& key) const { return table_.count(key) != 0; }
     const PrefTable& table() const { return table_; }
 
 private:
-    void set(const std::string& key, PrefValue v);
     std::shared_ptr<PrefsBackend> backend_;
     PrefTable table_;
 };

@@ -1,4 +1,4 @@
-#include "headless/install_layout.h"
+#include "game/install_layout.h"
 
 #include <filesystem>
 #include <system_error>
