@@ -11,17 +11,18 @@ namespace pd {
 
 namespace {
 // The session's options, with the store opened at the driver's path and each run heard by its tape.
-SessionOptions sessionOptions(DriverOptions o) {
-    if (o.prefsPath != ":memory:")
-        o.openStore = [path = o.prefsPath] { return std::make_shared<SqlitePrefsBackend>(path); };
-    if (DriverTape* tape = o.tape)
+SessionOptions sessionOptions(const DriverOptions& d) {
+    SessionOptions o = d;
+    if (d.prefsPath != ":memory:")
+        o.openStore = [path = d.prefsPath] { return std::make_shared<SqlitePrefsBackend>(path); };
+    if (DriverTape* tape = d.tape)
         o.booting = [tape](const SessionOptions& run, uint64_t seed, const PrefTable& store) { tape->boot(run, seed, store); };
     return o;
 }
 }  // namespace
 
 GameDriver::GameDriver(DriverOptions options)
-    : tape_(options.tape), owned_(std::make_unique<GameSession>(sessionOptions(std::move(options)))), session_(owned_.get()) {}
+    : tape_(options.tape), owned_(std::make_unique<GameSession>(sessionOptions(options))), session_(owned_.get()) {}
 
 GameDriver::GameDriver(GameSession& session) : session_(&session) {}
 
