@@ -30,12 +30,6 @@ GameDriver::~GameDriver() {
     if (tape_) tape_->close(*this);
 }
 
-GameObject* GameDriver::findAny(const std::string& name) {
-    for (GameObject* o : engine().scene().all(true))
-        if (o->name() == name) return o;
-    return nullptr;
-}
-
 Vec3 GameDriver::screenPointOf(GameObject& o) {
     if (!o.get<Collider>()) throw std::runtime_error("object " + o.name() + " has no collider");
     std::optional<Vec3> p = engine().screenPointOf(o);

@@ -52,7 +52,7 @@ public:
     Prefs& prefs() { return engine().prefs(); }
     GameObject* find(const std::string& name) { return engine().scene().find(name); }
     // Any object of that name, inactive ones too.
-    GameObject* findAny(const std::string& name);
+    GameObject* findAny(const std::string& name) { return engine().scene().findAny(name); }
 
     static constexpr double kFrame = 1.0 / 60.0;
     // Presses the named object at the screen point of its collider; throws with a reason when

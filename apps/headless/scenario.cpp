@@ -16,6 +16,7 @@
 #include "headless/autopilot.h"
 #include "house_ads/house_ads.h"
 #include "platform/engine/screen_geometry.h"
+#include "platform/scene/describe_object.h"
 #include "state/keys.h"
 #include "state/object_names.h"
 
@@ -160,96 +161,106 @@ int runScriptFile(const std::string& path, const std::function<GameDriver&()>& g
     return r.failedExpectations ? 1 : 0;
 }
 
+// One command of the scripts: its name, how it is written, the fewest words it takes (its name
+// counted) and what it does with the line's words and the line as written.
+struct ScenarioRunner::Command {
+    const char* name;
+    const char* usage;
+    size_t words;
+    void (*run)(ScenarioRunner& r, const std::vector<std::string>& w, const std::string& line);
+};
+
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
+    using Words = const std::vector<std::string>&;
+    using Line = const std::string&;
+    static const std::vector<Command> table = {
+        {"press", "press NAME", 2, [](ScenarioRunner& r, Words, Line line) { r.driver_.press(restAfter(line, 1)); }},
+        {"tap", "tap X Y", 3,
+         [](ScenarioRunner& r, Words w, Line) { r.driver_.tap(float(number(w[1])), float(number(w[2]))); }},
+        {"key", "key NAME", 2,
+         [](ScenarioRunner& r, Words w, Line) {
+             std::optional<Key> k = keyNamed(w[1]);
+             if (!k) throw std::runtime_error("NAME is Space, Enter, Escape, P, Up, Down, Left or Right");
+             r.driver_.key(*k);
+         }},
+        {"pad", "pad BUTTON", 2,
+         [](ScenarioRunner& r, Words w, Line) {
+             std::optional<PadButton> b = padButtonNamed(w[1]);
+             if (!b) throw std::runtime_error("BUTTON is A, Start, Up, Down, Left or Right");
+             r.driver_.pad(*b);
+         }},
+        {"wait", "wait SECONDS", 2, [](ScenarioRunner& r, Words w, Line) { r.driver_.wait(number(w[1])); }},
+        {"frames", "frames N", 2, [](ScenarioRunner& r, Words w, Line) { r.driver_.frames(whole(w[1])); }},
+        {"steps", "steps N", 2, [](ScenarioRunner& r, Words w, Line) { r.driver_.steps(whole(w[1])); }},
+        {"leave", "leave", 1, [](ScenarioRunner& r, Words, Line) { r.driver_.leave(); }},
+        {"restart", "restart", 1, [](ScenarioRunner& r, Words, Line) { r.driver_.restart(); }},
+        {"screen", "screen W H", 3,
+         [](ScenarioRunner& r, Words w, Line) { r.driver_.screen(whole(w[1]), whole(w[2])); }},
+        {"set-pref", "set-pref KIND KEY VALUE", 3,
+         [](ScenarioRunner& r, Words w, Line line) {
+             std::string value = restAfter(line, 3);
+             if (w[1] == "int") r.driver_.setPref(w[2], whole(value));
+             else if (w[1] == "float") r.driver_.setPref(w[2], float(number(value)));
+             else if (w[1] == "string") r.driver_.setPref(w[2], value);
+             else throw std::runtime_error("KIND is int, float or string");
+         }},
+        {"pref", "pref KIND KEY [DEFAULT]", 3,
+         [](ScenarioRunner& r, Words w, Line line) {
+             std::string def = restAfter(line, 3);
+             Prefs& p = r.driver_.prefs();
+             if (w[1] == "int") r.out_ << p.getInt(w[2], def.empty() ? 0 : whole(def)) << "\n";
+             else if (w[1] == "float") r.out_ << shortest(p.getFloat(w[2], def.empty() ? 0.f : float(number(def)))) << "\n";
+             else if (w[1] == "string") r.out_ << p.getString(w[2], def) << "\n";
+             else throw std::runtime_error("KIND is int, float or string");
+         }},
+        {"object", "object NAME", 2,
+         [](ScenarioRunner& r, Words, Line line) { r.out_ << describeObject(r.anyNamed(restAfter(line, 1))) << "\n"; }},
+        {"texts", "texts", 1, [](ScenarioRunner& r, Words, Line) { r.out_ << r.textsJson() << "\n"; }},
+        {"screen-rect", "screen-rect NAME", 2,
+         [](ScenarioRunner& r, Words, Line line) {
+             std::string name = restAfter(line, 1);
+             auto rect = screenRectOf(r.driver_.engine(), r.anyNamed(name));
+             if (!rect) throw std::runtime_error("object " + name + " has no renderer, collider or text in front of the camera");
+             r.out_ << rectJson(*rect).dump() << "\n";
+         }},
+        {"diagnostics", "diagnostics on|off", 2,
+         [](ScenarioRunner& r, Words w, Line) {
+             if (w[1] != "on" && w[1] != "off") throw std::runtime_error("diagnostics on|off");
+             r.driver_.setDiagnostics(w[1] == "on");
+         }},
+        {"count", "count TEXT", 2,
+         [](ScenarioRunner& r, Words, Line line) { r.out_ << activeNamed(r.driver_, restAfter(line, 1)) << "\n"; }},
+        {"ads", "ads DELAY FILL", 3,
+         [](ScenarioRunner& r, Words w, Line) {
+             double delay = number(w[1]), fill = number(w[2]);
+             if (delay < 0 || fill < 0 || fill > 1) throw std::runtime_error("DELAY is 0 or more, FILL from 0 to 1");
+             r.driver_.setHouseAds(delay, fill);
+         }},
+        {"play-until", "play-until KEY N [SECONDS]", 3,
+         [](ScenarioRunner& r, Words w, Line) { r.playUntil(w[1], whole(w[2]), w.size() > 3 ? number(w[3]) : 600); }},
+        {"expect", "expect pref|object|count|texts|ads ...", 1,
+         [](ScenarioRunner& r, Words, Line line) { r.expect(restAfter(line, 1)); }},
+        {"echo", "echo TEXT", 1, [](ScenarioRunner& r, Words, Line line) { r.out_ << restAfter(line, 1) << "\n"; }},
+    };
+    return table;
+}
+
 void ScenarioRunner::runLine(const std::string& line) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return;
-    const std::string& cmd = w[0];
-    if (cmd == "press") {
-        need(w, 2, "press NAME");
-        driver_.press(restAfter(line, 1));
-    } else if (cmd == "tap") {
-        need(w, 3, "tap X Y");
-        driver_.tap(float(number(w[1])), float(number(w[2])));
-    } else if (cmd == "key") {
-        need(w, 2, "key NAME");
-        std::optional<Key> k = keyNamed(w[1]);
-        if (!k) throw std::runtime_error("NAME is Space, Enter, Escape, P, Up, Down, Left or Right");
-        driver_.key(*k);
-    } else if (cmd == "pad") {
-        need(w, 2, "pad BUTTON");
-        std::optional<PadButton> b = padButtonNamed(w[1]);
-        if (!b) throw std::runtime_error("BUTTON is A, Start, Up, Down, Left or Right");
-        driver_.pad(*b);
-    } else if (cmd == "wait") {
-        need(w, 2, "wait SECONDS");
-        driver_.wait(number(w[1]));
-    } else if (cmd == "frames") {
-        need(w, 2, "frames N");
-        driver_.frames(whole(w[1]));
-    } else if (cmd == "steps") {
-        need(w, 2, "steps N");
-        driver_.steps(whole(w[1]));
-    } else if (cmd == "leave") {
-        driver_.leave();
-    } else if (cmd == "restart") {
-        driver_.restart();
-    } else if (cmd == "screen") {
-        need(w, 3, "screen W H");
-        driver_.screen(whole(w[1]), whole(w[2]));
-    } else if (cmd == "set-pref") {
-        need(w, 3, "set-pref KIND KEY VALUE");
-        std::string value = restAfter(line, 3);
-        if (w[1] == "int") driver_.setPref(w[2], whole(value));
-        else if (w[1] == "float") driver_.setPref(w[2], float(number(value)));
-        else if (w[1] == "string") driver_.setPref(w[2], value);
-        else throw std::runtime_error("KIND is int, float or string");
-    } else if (cmd == "pref") {
-        need(w, 3, "pref KIND KEY [DEFAULT]");
-        std::string def = restAfter(line, 3);
-        Prefs& p = driver_.prefs();
-        if (w[1] == "int") out_ << p.getInt(w[2], def.empty() ? 0 : whole(def)) << "\n";
-        else if (w[1] == "float") out_ << shortest(p.getFloat(w[2], def.empty() ? 0.f : float(number(def)))) << "\n";
-        else if (w[1] == "string") out_ << p.getString(w[2], def) << "\n";
-        else throw std::runtime_error("KIND is int, float or string");
-    } else if (cmd == "object") {
-        need(w, 2, "object NAME");
-        std::string name = restAfter(line, 1);
-        GameObject* o = driver_.findAny(name);
-        if (!o) throw std::runtime_error("no object named " + name);
-        out_ << objectJson(*o) << "\n";
-    } else if (cmd == "texts") {
-        out_ << textsJson() << "\n";
-    } else if (cmd == "screen-rect") {
-        need(w, 2, "screen-rect NAME");
-        std::string name = restAfter(line, 1);
-        GameObject* o = driver_.findAny(name);
-        if (!o) throw std::runtime_error("no object named " + name);
-        auto r = screenRectOf(driver_.engine(), *o);
-        if (!r) throw std::runtime_error("object " + name + " has no renderer, collider or text in front of the camera");
-        out_ << rectJson(*r).dump() << "\n";
-    } else if (cmd == "diagnostics") {
-        need(w, 2, "diagnostics on|off");
-        if (w[1] != "on" && w[1] != "off") throw std::runtime_error("diagnostics on|off");
-        driver_.setDiagnostics(w[1] == "on");
-    } else if (cmd == "count") {
-        need(w, 2, "count TEXT");
-        std::string text = restAfter(line, 1);
-        out_ << activeNamed(driver_, text) << "\n";
-    } else if (cmd == "ads") {
-        need(w, 3, "ads DELAY FILL");
-        double delay = number(w[1]), fill = number(w[2]);
-        if (delay < 0 || fill < 0 || fill > 1) throw std::runtime_error("DELAY is 0 or more, FILL from 0 to 1");
-        driver_.setHouseAds(delay, fill);
-    } else if (cmd == "play-until") {
-        need(w, 3, "play-until KEY N [SECONDS]");
-        playUntil(w[1], whole(w[2]), w.size() > 3 ? number(w[3]) : 600);
-    } else if (cmd == "expect") {
-        expect(restAfter(line, 1));
-    } else if (cmd == "echo") {
-        out_ << restAfter(line, 1) << "\n";
-    } else {
-        throw std::runtime_error("unknown command '" + cmd + "'");
-    }
+    for (const Command& c : commands())
+        if (w[0] == c.name) {
+            need(w, c.words, c.usage);
+            c.run(*this, w, line);
+            return;
+        }
+    throw std::runtime_error("unknown command '" + w[0] + "'");
+}
+
+GameObject& ScenarioRunner::anyNamed(const std::string& name) {
+    GameObject* o = driver_.findAny(name);
+    if (!o) throw std::runtime_error("no object named " + name);
+    return *o;
 }
 
 void ScenarioRunner::playUntil(const std::string& key, int target, double seconds) {
@@ -317,25 +328,6 @@ bool ScenarioRunner::textShown(const std::string& part) {
     return false;
 }
 
-std::string ScenarioRunner::objectJson(GameObject& o) {
-    nlohmann::json j;
-    j["name"] = o.name();
-    j["active"] = o.activeInHierarchy();
-    Vec3 p = o.transform().position(), s = o.transform().localScale();
-    j["position"] = {p.x, p.y, p.z};
-    j["scale"] = {s.x, s.y, s.z};
-    if (auto* t = o.get<TextLabel>()) {
-        j["text"] = t->text;
-        j["color"] = {t->color.r, t->color.g, t->color.b, t->color.a};
-    }
-    if (auto* r = o.get<Renderer>()) {
-        j["visible"] = r->visible();
-        j["material"] = r->material ? nlohmann::json(r->material->path) : nlohmann::json(nullptr);
-    }
-    if (Behaviour* b = pressHandler(o)) j["enabled"] = b->enabled();
-    return j.dump();
-}
-
 void ScenarioRunner::expect(const std::string& rest) {
     auto w = words(rest);
     need(w, 1, "expect pref|object|count|texts|ads ...");
@@ -360,9 +352,7 @@ void ScenarioRunner::expect(const std::string& rest) {
         same = got == want;
     } else if (w[0] == "object") {
         need(w, 3, "expect object NAME FIELD VALUE");
-        GameObject* o = driver_.findAny(w[1]);
-        if (!o) throw std::runtime_error("no object named " + w[1]);
-        got = objectField(*o, w[2]);
+        got = objectField(anyNamed(w[1]), w[2]);
         want = restAfter(rest, 3);
         same = (w[2] == "position" || w[2] == "scale") ? closeVec(got, want) : got == want;
     } else if (w[0] == "count") {

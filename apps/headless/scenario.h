@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "headless/driver.h"
 
@@ -22,10 +23,14 @@ public:
     void runLine(const std::string& line);
 
 private:
+    struct Command;
+    // Every command, by name, with its usage and what it does.
+    static const std::vector<Command>& commands();
+    // The object of that name, inactive ones too; throws when there is none.
+    GameObject& anyNamed(const std::string& name);
     void expect(const std::string& rest);
     // The autopilot plays the running game until the int preference `key` reaches `target`.
     void playUntil(const std::string& key, int target, double seconds);
-    std::string objectJson(GameObject& o);
     // Every text a player sees now, as one JSON line; whether one of them holds `part`.
     std::string textsJson();
     bool textShown(const std::string& part);

@@ -6,18 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/describe_object.h"
 #include "web/web_app.h"
 
 namespace {
 
 using nlohmann::json;
 using pd::web::WebApp;
-
-pd::GameObject* findAny(pd::Engine& engine, const std::string& name) {
-    for (pd::GameObject* o : engine.scene().all(true))
-        if (o->name() == name) return o;
-    return nullptr;
-}
 
 json vec(pd::Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
@@ -51,19 +46,6 @@ json adsOnScreen(WebApp& app) {
     return j;
 }
 
-json describe(WebApp& app, pd::GameObject& o) {
-    json j = {{"name", o.name()}, {"active", o.activeInHierarchy()}, {"position", vec(o.transform().position())}};
-    if (auto* label = o.get<pd::TextLabel>()) j["text"] = label->text;
-    if (auto* r = o.get<pd::Renderer>()) {
-        j["visible"] = r->visible();
-        j["material"] = r->material ? r->material->path : "";
-    }
-    for (pd::Behaviour* b : o.getAll<pd::Behaviour>())
-        if (b->handlesPress()) j["pressable"] = b->activeAndEnabled();
-    j["screen"] = screenPoint(app, o);
-    return j;
-}
-
 // The answer lives until the next call, which is all the page needs of it.
 const char* answer(const json& j) {
     static std::string text;
@@ -78,9 +60,10 @@ extern "C" {
 // {"found": false} or the object's state (inactive objects too).
 EMSCRIPTEN_KEEPALIVE const char* popdome_probe(const char* name) {
     WebApp* app = pd::web::runningApp;
-    pd::GameObject* o = app ? findAny(app->engine(), name) : nullptr;
+    pd::GameObject* o = app ? app->engine().scene().findAny(name) : nullptr;
     if (!o) return answer({{"found", false}});
-    json j = describe(*app, *o);
+    json j = json::parse(pd::describeObject(*o));
+    j["screen"] = screenPoint(*app, *o);
     j["found"] = true;
     return answer(j);
 }

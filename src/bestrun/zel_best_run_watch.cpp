@@ -22,9 +22,8 @@ std::string speedFace(int speed) { return "Materials/bestrun/speed" + std::to_st
 }  // namespace
 
 ZelBestRunWatch* ZelBestRunWatch::of(Engine& engine) {
-    for (GameObject* o : engine.scene().all(true))
-        if (o->name() == kOverlay) return o->get<ZelBestRunWatch>();
-    return nullptr;
+    GameObject* o = engine.scene().findAny(kOverlay);
+    return o ? o->get<ZelBestRunWatch>() : nullptr;
 }
 
 void ZelBestRunWatch::open() {

@@ -96,8 +96,7 @@ GameObject* Engine::parentOf(const AssetNode& node) {
     // Scene files may hang objects under an object another file made ("parent": "onGameOver").
     if (!node.has("parent")) return nullptr;
     std::string name = node.str("parent");
-    for (GameObject* o : scene_.all(true))
-        if (o->name() == name) return o;
+    if (GameObject* o = scene_.findAny(name)) return o;
     node.fail("parent", "no object named " + name + " in the files loaded before this one");
 }
 

@@ -25,6 +25,12 @@ GameObject* Scene::find(const std::string& name) const {
     return nullptr;
 }
 
+GameObject* Scene::findAny(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name() == name) return o.get();
+    return nullptr;
+}
+
 GameObject* Scene::find(RepeatedLookup& lookup) const {
     if (stillMisses(lookup)) return nullptr;
     GameObject* o = find(lookup.name_);

@@ -38,6 +38,8 @@ public:
     GameObject& create(const std::string& name, GameObject* parent = nullptr);
     // Exact name, active objects only.
     GameObject* find(const std::string& name) const;
+    // Exact name, inactive objects too: the first of that name made.
+    GameObject* findAny(const std::string& name) const;
     // The component of the active object of that name, or nullptr when either is missing.
     template <class T>
     T* findComponent(const std::string& name) const {

@@ -1,0 +1,15 @@
+#pragma once
+// An object's state as one JSON object, as the scenario scripts print it and the page's probes
+// answer: what a test needs to see of it, read-only.
+#include <string>
+
+#include "platform/scene/game_object.h"
+
+namespace pd {
+
+// {"name", "active", "position", "scale"}, with "text" and "color" for a label, "visible" and
+// "material" (null for none) for a renderer, and "enabled" and "pressable" (enabled and active)
+// for a press handler.
+std::string describeObject(GameObject& o);
+
+}  // namespace pd
