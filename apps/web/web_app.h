@@ -40,7 +40,6 @@ public:
 
     // One animation frame: follow the canvas size, advance the game, draw.
     void tick();
-    GameSession& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
     const FrameTimes& frameTimes() const { return times_; }
     // CSS pixels of the canvas per framebuffer pixel, as of the latest frame.
