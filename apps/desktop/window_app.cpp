@@ -10,6 +10,7 @@
 #include "desktop/frame_pacer.h"
 #include "desktop/session.h"
 #include "openal/openal_audio.h"
+#include "openal/sounds.h"
 #include "gl/gl_renderer.h"
 #include "gl/offscreen.h"
 #include "platform/time/frame_ticks.h"
@@ -238,7 +239,8 @@ int runInWindow(GLFWwindow* w, const DesktopArgs& args, const BeforeShowing& bef
     glfwSwapInterval(1);
     int fw, fh;
     glfwGetFramebufferSize(w, &fw, &fh);
-    auto audio = std::make_shared<audio::OpenAlAudio>(args.assetsDir + "/sounds");
+    auto audio = std::make_shared<audio::OpenAlAudio>(audio::gameSounds);
+    audio->open();
     auto game = startGame(args, fw, fh, audio);
     if (!game) return 1;
     if (before)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "openal/openal_audio.h"
+#include "openal/sounds.h"
 #include "web/local_storage_prefs.h"
 #include "web/web_share.h"
 
@@ -152,6 +153,7 @@ WebApp& appOf(void* user) { return *static_cast<WebApp*>(user); }
 // scrolling, zooming and sending a mouse press of its own for the same touch.
 EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* e, void* user) {
     WebApp& app = appOf(user);
+    app.gestured();
     app.touched(emscripten_get_now());
     for (int i = 0; i < e->numTouches; ++i)
         if (e->touches[i].isChanged) app.pressAtCss(double(e->touches[i].targetX), double(e->touches[i].targetY));
@@ -165,6 +167,7 @@ EM_BOOL swallowTouch(int, const EmscriptenTouchEvent*, void*) { return EM_TRUE; 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
     WebApp& app = appOf(user);
     if (e->button != 0 || app.isTouchEcho(emscripten_get_now())) return EM_TRUE;
+    app.gestured();
     app.pressAtCss(double(e->targetX), double(e->targetY));
     return EM_TRUE;
 }
@@ -183,6 +186,7 @@ std::optional<Key> keyOfCode(const std::string& code) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     std::optional<Key> key = keyOfCode(e->code);
     if (!key) return EM_FALSE;
+    appOf(user).gestured();
     if (!e->repeat) appOf(user).act(actionOf(*key));
     return EM_TRUE;
 }
@@ -233,7 +237,10 @@ WebApp::WebApp() {
     SessionOptions o;
     o.assetsDir = kAssetsDir;
     o.openStore = [] { return std::make_shared<LocalStoragePrefsBackend>(); };
-    o.audio = std::make_shared<audio::OpenAlAudio>(std::string(kAssetsDir) + "/sounds");
+    // Made at once, an audio context would cost the first frame its time and could not sound
+    // before a gesture anyway.
+    audio_ = std::make_shared<audio::OpenAlAudio>(audio::gameSounds);
+    o.audio = audio_;
     o.seed = uint64_t(emscripten_get_now() * 1000) ^ uint64_t(std::time(nullptr));
     o.width = width_;
     o.height = height_;
@@ -293,6 +300,8 @@ void WebApp::followCanvasSize() {
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
     session_->screen(width_, height_);
 }
+
+void WebApp::gestured() { audio_->open(); }
 
 void WebApp::pressAtCss(double x, double y) {
     // Screen pixels of the framebuffer, origin at the bottom left.

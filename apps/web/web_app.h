@@ -13,6 +13,10 @@
 
 struct GLFWwindow;
 
+namespace pd::audio {
+class OpenAlAudio;
+}
+
 namespace pd::web {
 
 // Where the page's files appear in the browser's file system (the preloaded data package).
@@ -60,6 +64,9 @@ public:
     // A key, button or touch: the next animation frame is drawn, however still the picture.
     void act(InputAction a);
     void touched(double nowMs) { lastTouchMs_ = nowMs; }
+    // A touch, a click or a key: the first opens the sound, before the game hears of it, so the
+    // sound it makes is not lost.
+    void gestured();
     // The browser's compatibility mouse press after a touch is the same press again.
     bool isTouchEcho(double nowMs) const { return nowMs - lastTouchMs_ < kTouchEchoMs; }
 
@@ -72,6 +79,7 @@ private:
     void measure(double ms);
 
     GLFWwindow* window_ = nullptr;
+    std::shared_ptr<audio::OpenAlAudio> audio_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<render::GlRenderer> renderer_;
     int width_ = 1, height_ = 1;

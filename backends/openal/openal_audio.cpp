@@ -8,10 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <map>
-
-#include "openal/wav.h"
+#include <vector>
 
 namespace pd::audio {
 
@@ -42,9 +39,11 @@ private:
 }  // namespace
 
 struct OpenAlAudio::Impl {
+    std::function<Clips()> makeClips;
+    bool opened = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    std::map<std::string, ALuint> buffers;  // 0 while there is no device
+    std::map<std::string, ALuint> buffers;
     // A few OpenAL sources shared by the game's voices; each voice keeps its source while it has
     // one, so a voice never sounds twice at once.
     std::vector<ALuint> voices;
@@ -73,20 +72,12 @@ struct OpenAlAudio::Impl {
         return true;
     }
 
-    void load(const std::filesystem::path& file) {
-        Pcm pcm;
-        std::string error;
-        if (!readWav(file.string(), pcm, error)) {
-            std::fprintf(stderr, "popdome: %s; that sound stays silent\n", error.c_str());
-            return;
-        }
+    void load(const std::string& name, const Pcm& pcm) {
         ALuint buffer = 0;
-        if (device) {
-            alGenBuffers(1, &buffer);
-            alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
-                         ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);
-        }
-        buffers[file.stem().string()] = buffer;
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+                     ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);
+        buffers[name] = buffer;
     }
 
     // The voice's own source, or else a silent one, or else the one started longest ago.
@@ -107,15 +98,18 @@ struct OpenAlAudio::Impl {
     }
 };
 
-OpenAlAudio::OpenAlAudio(const std::string& soundsDir) : impl_(std::make_unique<Impl>()) {
-    if (!impl_->openDevice()) std::fputs("popdome: no audio device; the game plays silent\n", stderr);
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(soundsDir, ec))
-        if (e.path().extension() == ".wav") files.push_back(e.path());
-    if (ec) std::fprintf(stderr, "popdome: cannot read the sounds in %s; the game plays silent\n", soundsDir.c_str());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) impl_->load(f);
+OpenAlAudio::OpenAlAudio(std::function<Clips()> makeClips) : impl_(std::make_unique<Impl>()) {
+    impl_->makeClips = std::move(makeClips);
+}
+
+void OpenAlAudio::open() {
+    if (impl_->opened) return;
+    impl_->opened = true;
+    if (!impl_->openDevice()) {
+        std::fputs("popdome: no audio device; the game plays silent\n", stderr);
+        return;
+    }
+    for (const auto& [name, pcm] : impl_->makeClips()) impl_->load(name, pcm);
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -128,12 +122,6 @@ OpenAlAudio::~OpenAlAudio() {
 }
 
 bool OpenAlAudio::hasDevice() const { return impl_->device != nullptr; }
-
-std::vector<std::string> OpenAlAudio::clips() const {
-    std::vector<std::string> names;
-    for (auto& [name, b] : impl_->buffers) names.push_back(name);
-    return names;
-}
 
 void OpenAlAudio::play(uint64_t voice, const std::string& clip, float volume) {
     if (!impl_->device) return;

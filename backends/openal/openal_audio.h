@@ -1,27 +1,32 @@
 #pragma once
-// Sound through OpenAL Soft: every WAV under the sounds folder is a clip named by its file
-// name. With no audio device (a server, a machine without a sound card) the game runs silent.
+// Sound through OpenAL Soft. The device opens, and the clips are made, when the app asks: at once
+// on the desktop, at the first gesture in a browser, which lets sound start only from one. With
+// no audio device (a server, a machine without a sound card) the game runs silent.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/audio/audio.h"
+#include "openal/wav.h"
 
 namespace pd::audio {
 
 class OpenAlAudio : public AudioDevice {
 public:
-    // Opens the default device and loads the clips; says once on stderr when it plays silent.
-    explicit OpenAlAudio(const std::string& soundsDir);
+    using Clips = std::map<std::string, Pcm>;
+    explicit OpenAlAudio(std::function<Clips()> makeClips);
     ~OpenAlAudio() override;
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
+    // Opens the default device and loads the clips, the first time only; says once on stderr
+    // when it plays silent.
+    void open();
     // Starts the clip at once on the voice's own source, cutting what it played before; clips it
-    // does not have stay silent.
+    // does not have, and every play before the device opens, stay silent.
     void play(uint64_t voice, const std::string& clip, float volume) override;
     bool hasDevice() const;
-    std::vector<std::string> clips() const;
 
 private:
     struct Impl;

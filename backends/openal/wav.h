@@ -1,5 +1,6 @@
 #pragma once
-// 16-bit PCM WAV files: the format of the game's sounds under assets/sounds/.
+// 16-bit PCM sound and WAV files of it: what the sound device writes when it writes to a file,
+// and what popdome_make_sounds writes to listen to.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The OpenAL sound backend: every sound the scene names has a clip of its own, clips reach the
-// device, and without a device the game stays silent and goes on.
+// device once it is open, and without a device the game stays silent and goes on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "openal/openal_audio.h"
+#include "openal/sounds.h"
 #include "openal/wav.h"
 
 namespace pd::testing {
@@ -53,11 +54,11 @@ struct Audio : ::testing::Test {
 TEST_F(Audio, EverySoundTheSceneNamesHasAShortClipOfItsOwn) {
     std::set<std::string> wanted = sceneClips();
     ASSERT_FALSE(wanted.empty());
+    auto made = audio::gameSounds();
     std::set<std::vector<int16_t>> distinct;
     for (const std::string& clip : wanted) {
-        audio::Pcm pcm;
-        std::string error;
-        ASSERT_TRUE(audio::readWav(kAssets + "/sounds/" + clip + ".wav", pcm, error)) << error;
+        ASSERT_TRUE(made.count(clip)) << clip;
+        const audio::Pcm& pcm = made[clip];
         double seconds = double(pcm.samples.size()) / pcm.channels / pcm.sampleRate;
         EXPECT_GT(seconds, 0.03) << clip;
         EXPECT_LT(seconds, 1.5) << clip;
@@ -66,28 +67,35 @@ TEST_F(Audio, EverySoundTheSceneNamesHasAShortClipOfItsOwn) {
     EXPECT_EQ(distinct.size(), wanted.size()) << "two sounds share one clip";
 }
 
-TEST_F(Audio, APlayedClipReachesTheDevice) {
-    auto out = fs::temp_directory_path() / ("popdome_played_" + std::to_string(::getpid()) + ".wav");
-    EXPECT_EXIT(
-        {
-            useConfig("[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + out.string() + "\n");
+// Played once the device is open, a clip reaches it; played before, it is skipped, not kept
+// back for the open.
+TEST_F(Audio, APlayedClipReachesTheDeviceOnceItIsOpen) {
+    for (bool playFirst : {false, true}) {
+        SCOPED_TRACE(playFirst ? "played before the open" : "played after the open");
+        auto out = fs::temp_directory_path() / ("popdome_played_" + std::to_string(::getpid()) + ".wav");
+        EXPECT_EXIT(
             {
-                audio::OpenAlAudio a(kAssets + "/sounds");
-                if (!a.hasDevice()) std::exit(3);
-                a.play(1, "pop", 1.0f);
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            }
-            audio::Pcm pcm;
-            std::string error;
-            bool read = audio::readWav(out.string(), pcm, error);
-            fs::remove(out);
-            fs::remove(config());
-            if (!read) std::exit(4);
-            int loudest = 0;
-            for (int16_t s : pcm.samples) loudest = std::max(loudest, std::abs(int(s)));
-            std::exit(loudest > 3000 ? 0 : 5);
-        },
-        ::testing::ExitedWithCode(0), "");
+                useConfig("[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + out.string() + "\n");
+                {
+                    audio::OpenAlAudio a(audio::gameSounds);
+                    if (playFirst) a.play(1, "pop", 1.0f);
+                    a.open();
+                    if (!a.hasDevice()) std::exit(3);
+                    if (!playFirst) a.play(1, "pop", 1.0f);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                }
+                audio::Pcm pcm;
+                std::string error;
+                bool read = audio::readWav(out.string(), pcm, error);
+                fs::remove(out);
+                fs::remove(config());
+                if (!read) std::exit(4);
+                int loudest = 0;
+                for (int16_t s : pcm.samples) loudest = std::max(loudest, std::abs(int(s)));
+                std::exit((loudest > 3000) != playFirst ? 0 : 5);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A steady level (no phase to cancel out) makes two sounds at once show as twice the level.
@@ -98,13 +106,13 @@ TEST_F(Audio, ASourceSoundsOneClipAtATimeAndPlayingAgainStartsItOver) {
     audio::Pcm steady;
     steady.sampleRate = kRate;
     steady.samples.assign(size_t(kRate * 0.3), kLevel);
-    ASSERT_TRUE(audio::writeWav((dir / "steady.wav").string(), steady));
     // Plays the clip on `first`, again 100 ms later on `second`, and judges what the device heard.
     auto run = [&](uint64_t first, uint64_t second) {
         auto out = dir / "out.wav";
         useConfig("[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + out.string() + "\n");
         {
-            audio::OpenAlAudio a(dir.string());
+            audio::OpenAlAudio a([&] { return audio::OpenAlAudio::Clips{{"steady", steady}}; });
+            a.open();
             if (!a.hasDevice()) std::exit(99);
             a.play(first, "steady", 1.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -141,11 +149,13 @@ TEST_F(Audio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EXIT(
         {
             useConfig("[general]\ndrivers = nonexistent\n");
-            audio::OpenAlAudio a(kAssets + "/sounds");
+            audio::OpenAlAudio a(audio::gameSounds);
+            a.open();
+            a.open();
             fs::remove(config());
             a.play(1, "pop", 1.0f);
             a.play(2, "no such clip", 1.0f);
-            std::exit(!a.hasDevice() && !a.clips().empty() ? 0 : 1);
+            std::exit(!a.hasDevice() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^popdome: no audio device; the game plays silent\n$");
 }
