@@ -1,8 +1,9 @@
-// Writes the game's pictures: popdome_make_art [ASSETS_DIR] (default assets). The wreaths of the
-// high-score screen (images/): laurel wreaths in gold, silver and bronze, drawn from ellipses and
-// arcs on a clear background. The house ads' creatives (ads/): bubbles over day and night water
-// and the gold wreath, large enough to stay sharp on a phone of three pixels per point. Every
-// pixel is 4x4 samples.
+// Writes the game's pictures: popdome_make_art [ASSETS_DIR] (default assets). The wreath of the
+// high-score screen (images/wreath.png): a laurel wreath drawn from ellipses and arcs on a clear
+// background, kept as how much of each of its paints (the metal's dark and light, the ribbon,
+// white) every pixel holds, so that its materials paint it gold, silver or bronze. The house ads'
+// creatives (ads/): bubbles over day and night water and the gold wreath, large enough to stay
+// sharp on a phone of three pixels per point. Every pixel is 4x4 samples.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,10 +24,24 @@ struct Rgb {
 };
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-struct Metal {
-    const char* file;
-    Rgb dark, light, ribbon;
+// How much of each paint a point of the wreath takes; what is left to 1 is black.
+struct Paints {
+    float dark = 0, light = 0, ribbon = 0, white = 0;
 };
+Paints mix(Paints a, Paints b, float t) {
+    return {a.dark + (b.dark - a.dark) * t, a.light + (b.light - a.light) * t, a.ribbon + (b.ribbon - a.ribbon) * t,
+            a.white + (b.white - a.white) * t};
+}
+constexpr Paints kDark{1, 0, 0, 0}, kLight{0, 1, 0, 0}, kRibbon{0, 0, 1, 0}, kWhite{0, 0, 0, 1}, kBlack{};
+
+// The gold wreath's paints, as its material in assets/resources/screens.json has them.
+constexpr Rgb kGold[] = {{0.55f, 0.36f, 0.05f}, {1.0f, 0.86f, 0.35f}, {0.8f, 0.1f, 0.12f}, {1, 1, 1}};
+Rgb gilded(Paints p) {
+    const float w[] = {p.dark, p.light, p.ribbon, p.white};
+    Rgb c{0, 0, 0};
+    for (int i = 0; i < 4; ++i) c = {c.r + kGold[i].r * w[i], c.g + kGold[i].g * w[i], c.b + kGold[i].b * w[i]};
+    return c;
+}
 
 struct Leaf {
     float x, y, angle, length, width;
@@ -68,76 +83,109 @@ float leafInside(const Leaf& l, float x, float y, float& along) {
     return half > 0 ? 1 - std::fabs(v) / half : -1;
 }
 
+// Up to four values at a point, and how much of the point they cover.
 struct Sample {
-    Rgb color;
+    float v[4];
     float alpha;
 };
+Sample opaque(Rgb c) { return {{c.r, c.g, c.b, 0}, 1}; }
+Sample opaque(Paints p) { return {{p.dark, p.light, p.ribbon, p.white}, 1}; }
 
 // The ribbon: a bow under the branches with two tails hanging from its knot.
-bool ribbon(const Metal& m, float x, float y, Sample& s) {
+bool ribbon(float x, float y, Paints& p) {
     float bx = std::fabs(x - 0.5f), by = y - (0.5f + kRadius);
     if (bx < 0.022f && std::fabs(by) < 0.026f) {
-        s = {mix(m.ribbon, {0, 0, 0}, 0.3f), 1};
+        p = mix(kRibbon, kBlack, 0.3f);
         return true;
     }
     bool bow = bx < 0.095f && std::fabs(by) < 0.012f + bx * 0.42f;
     bool tail = by > 0 && by < 0.12f && std::fabs(bx - 0.02f - by * 0.5f) < 0.016f;
     if (!bow && !tail) return false;
-    s = {mix(m.ribbon, {1, 1, 1}, std::clamp(0.2f - by, 0.0f, 0.3f)), 1};
+    p = mix(kRibbon, kWhite, std::clamp(0.2f - by, 0.0f, 0.3f));
     return true;
 }
 
-Sample shade(const std::vector<Leaf>& all, const Metal& m, float x, float y) {
-    Sample s{{0, 0, 0}, 0};
-    if (ribbon(m, x, y, s)) return s;
+// The wreath's paints at a point; alpha 0 off the wreath.
+Sample shade(const std::vector<Leaf>& all, float x, float y) {
+    Paints p;
+    if (ribbon(x, y, p)) return opaque(p);
+    bool covered = false;
     for (const Leaf& l : all) {
         float along;
         float in = leafInside(l, x, y, along);
         if (in <= 0) continue;
-        Rgb c = mix(m.dark, m.light, std::clamp(0.3f + 0.6f * in - 0.2f * along, 0.0f, 1.0f));
-        if (in > 0.88f || in < 0.12f) c = mix(c, m.dark, 0.45f);  // the middle vein and the rim
-        s = {c, 1};
+        p = mix(kDark, kLight, std::clamp(0.3f + 0.6f * in - 0.2f * along, 0.0f, 1.0f));
+        if (in > 0.88f || in < 0.12f) p = mix(p, kDark, 0.45f);  // the middle vein and the rim
+        covered = true;
     }
+    if (covered) return opaque(p);
     // The stems under the leaves.
-    if (s.alpha == 0 && std::fabs(std::hypot(x - 0.5f, y - 0.5f) - kRadius) < 0.008f && y > 0.3f) s = {m.dark, 1};
-    return s;
+    if (std::fabs(std::hypot(x - 0.5f, y - 0.5f) - kRadius) < 0.008f && y > 0.3f) return opaque(kDark);
+    return {{0, 0, 0, 0}, 0};
 }
 
-// A picture of `size` pixels from a shader of points in [0, 1] (rows downward), 4x4 samples a
-// pixel, with its colour weighted by coverage.
+// The mean of a shader of points in [0, 1] (rows downward) over each of a `size` x `size`
+// picture's pixels, 4x4 samples a pixel, its values weighted by coverage; rows top first.
 template <class Shader>
-pd::render::Image picture(int size, Shader shader) {
-    pd::render::Image img;
-    img.width = img.height = size;
-    img.pixels.assign(size_t(size) * size * 4, 0);
+std::vector<Sample> sampled(int size, Shader shader) {
+    std::vector<Sample> out;
     const int n = 4;
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
+            Sample sum{{0, 0, 0, 0}, 0};
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {
                     float x = (float(px) + (float(sx) + 0.5f) / n) / float(size);
                     float y = (float(py) + (float(sy) + 0.5f) / n) / float(size);
                     Sample s = shader(x, y);
-                    r += s.color.r * s.alpha;
-                    g += s.color.g * s.alpha;
-                    b += s.color.b * s.alpha;
-                    a += s.alpha;
+                    for (int i = 0; i < 4; ++i) sum.v[i] += s.v[i] * s.alpha;
+                    sum.alpha += s.alpha;
                 }
-            // Rows run top to bottom here; the picture is stored bottom row first.
-            uint8_t* p = &img.pixels[(size_t(size - 1 - py) * size + px) * 4];
-            float k = a > 0 ? 1 / a : 0;
-            p[0] = uint8_t(std::lround(std::clamp(r * k, 0.0f, 1.0f) * 255));
-            p[1] = uint8_t(std::lround(std::clamp(g * k, 0.0f, 1.0f) * 255));
-            p[2] = uint8_t(std::lround(std::clamp(b * k, 0.0f, 1.0f) * 255));
-            p[3] = uint8_t(std::lround(a / (n * n) * 255));
+            float k = sum.alpha > 0 ? 1 / sum.alpha : 0;
+            for (float& v : sum.v) v *= k;
+            sum.alpha /= n * n;
+            out.push_back(sum);
         }
+    return out;
+}
+
+uint8_t byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// A picture of `size` pixels whose colour is a shader's first three values.
+template <class Shader>
+pd::render::Image picture(int size, Shader shader) {
+    pd::render::Image img;
+    img.width = img.height = size;
+    img.pixels.resize(size_t(size) * size * 4);
+    std::vector<Sample> all = sampled(size, shader);
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Rows run top to bottom in the samples; the picture is stored bottom row first.
+        size_t row = size_t(size) - 1 - i / size_t(size), col = i % size_t(size);
+        uint8_t* p = &img.pixels[(row * size_t(size) + col) * 4];
+        const Sample& s = all[i];
+        *p++ = byte(s.v[0]), *p++ = byte(s.v[1]), *p++ = byte(s.v[2]), *p = byte(s.alpha);
+    }
     return img;
 }
 
-pd::render::Image wreath(const Metal& m) {
+// The wreath's paints, two pictures high: the top one holds the dark, light and ribbon paints
+// and the coverage, the bottom one the white in red, opaque.
+pd::render::Image wreath() {
     std::vector<Leaf> all = leaves();
-    return picture(kSize, [&](float x, float y) { return shade(all, m, x, y); });
+    std::vector<Sample> paints = sampled(kSize, [&](float x, float y) { return shade(all, x, y); });
+    pd::render::Image img;
+    img.width = kSize;
+    img.height = 2 * kSize;
+    img.pixels.resize(size_t(kSize) * kSize * 8);
+    for (size_t i = 0; i < paints.size(); ++i) {
+        size_t row = size_t(kSize) - 1 - i / size_t(kSize), col = i % size_t(kSize);
+        const Sample& s = paints[i];
+        uint8_t* top = &img.pixels[((row + size_t(kSize)) * size_t(kSize) + col) * 4];
+        uint8_t* bottom = &img.pixels[(row * size_t(kSize) + col) * 4];
+        top[0] = byte(s.v[0]), top[1] = byte(s.v[1]), top[2] = byte(s.v[2]), top[3] = byte(s.alpha);
+        bottom[0] = byte(s.v[3]), bottom[1] = 0, bottom[2] = 0, bottom[3] = 255;
+    }
+    return img;
 }
 
 struct Bubble {
@@ -162,17 +210,17 @@ Sample water(float x, float y, Rgb top, Rgb bottom, Rgb film) {
         float h = std::hypot(x - (b.x - 0.38f * b.r), y - (b.y - 0.38f * b.r)) / (0.17f * b.r);
         if (h < 1) c = mix(c, {1, 1, 1}, 0.92f);
     }
-    return {c, 1};
+    return opaque(c);
 }
 
 // The gold wreath on dome-blue water, with a glow behind it.
-Sample wreathCreative(const std::vector<Leaf>& all, const Metal& gold, float x, float y) {
-    Rgb c = mix({0.1f, 0.38f, 0.62f}, {0.04f, 0.16f, 0.34f}, y);
+Sample wreathCreative(const std::vector<Leaf>& all, float x, float y) {
+    Rgb c = mix(Rgb{0.1f, 0.38f, 0.62f}, Rgb{0.04f, 0.16f, 0.34f}, y);
     float glow = std::max(0.0f, 1 - std::hypot(x - 0.5f, y - 0.5f) / 0.45f);
-    c = mix(c, {0.55f, 0.8f, 0.95f}, 0.5f * glow * glow);
+    c = mix(c, Rgb{0.55f, 0.8f, 0.95f}, 0.5f * glow * glow);
     // The wreath fills the middle 80 per cent.
-    Sample w = shade(all, gold, 0.5f + (x - 0.5f) / 0.8f, 0.5f + (y - 0.5f) / 0.8f);
-    return {mix(c, w.color, w.alpha), 1};
+    Sample w = shade(all, 0.5f + (x - 0.5f) / 0.8f, 0.5f + (y - 0.5f) / 0.8f);
+    return opaque(mix(c, gilded({w.v[0], w.v[1], w.v[2], w.v[3]}), w.alpha));
 }
 
 bool write(bool ok, const std::string& path) {
@@ -188,23 +236,16 @@ bool write(bool ok, const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string assets = argc > 1 ? argv[1] : "assets";
-    const Metal metals[] = {
-        {"wreath_gold.png", {0.55f, 0.36f, 0.05f}, {1.0f, 0.86f, 0.35f}, {0.8f, 0.1f, 0.12f}},
-        {"wreath_silver.png", {0.38f, 0.4f, 0.45f}, {0.93f, 0.95f, 0.98f}, {0.15f, 0.3f, 0.75f}},
-        {"wreath_bronze.png", {0.4f, 0.2f, 0.08f}, {0.9f, 0.6f, 0.35f}, {0.15f, 0.5f, 0.2f}},
-    };
-    for (const Metal& m : metals) {
-        std::string path = assets + "/images/" + m.file;
-        if (!write(pd::render::writePng(wreath(m), path), path)) return 1;
-    }
+    std::string path = assets + "/images/wreath.png";
+    if (!write(pd::render::writePng(wreath(), path), path)) return 1;
     std::vector<Leaf> all = leaves();
     const std::pair<const char*, std::function<Sample(float, float)>> creatives[] = {
         {"day.jpg", [](float x, float y) { return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1}); }},
         {"night.jpg", [](float x, float y) { return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1}); }},
-        {"wreath.jpg", [&](float x, float y) { return wreathCreative(all, metals[0], x, y); }},
+        {"wreath.jpg", [&](float x, float y) { return wreathCreative(all, x, y); }},
     };
     for (const auto& [file, shader] : creatives) {
-        std::string path = assets + "/ads/" + file;
+        path = assets + "/ads/" + file;
         if (!write(pd::render::writeJpeg(picture(kCreativeSize, shader), path, 85), path)) return 1;
     }
     return 0;

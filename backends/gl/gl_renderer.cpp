@@ -285,7 +285,7 @@ void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, boo
 }
 
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
-    GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture);
+    GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture, b.material->paint);
     materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
     const GpuMesh& gpu = meshes.get(*b.mesh);
     // Films show only their near side: the far one need not be drawn.

@@ -154,10 +154,14 @@ float TextureCache::aspect(const std::string& path) const {
     return found == textures_.end() ? 1 : found->second.aspect;
 }
 
-GLuint TextureCache::get(const std::string& path) {
-    auto found = textures_.find(path);
+GLuint TextureCache::get(const std::string& path, const std::vector<Color>& paint) {
+    // One picture of paints gives a texture for each set of colours.
+    std::string key = path;
+    for (const Color& c : paint) key += "|" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    auto found = textures_.find(key);
     if (found != textures_.end()) return found->second.id;
     Image img = readImage(assetsDir_ + "/" + path);
+    if (!paint.empty()) img = painted(img, paint);
     GLuint t = 0;
     if (img.width == 0) {
         std::fprintf(stderr, "popdome: cannot read the texture %s/%s; drawing without it\n", assetsDir_.c_str(),
@@ -174,7 +178,7 @@ GLuint TextureCache::get(const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_[path] = {t, img.height > 0 ? float(img.width) / float(img.height) : 1};
+    textures_[key] = {t, img.height > 0 ? float(img.width) / float(img.height) : 1};
     return t;
 }
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gl/gl.h"
+#include "platform/math/vec.h"
 #include "platform/resources/mesh.h"
 
 namespace pd::render {
@@ -74,8 +76,9 @@ public:
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
-    // The texture of an image under assets/; 0 when it cannot be read (said once).
-    GLuint get(const std::string& path);
+    // The texture of an image under assets/, coloured when it is a picture of paints (see
+    // painted); 0 when it cannot be read (said once).
+    GLuint get(const std::string& path, const std::vector<Color>& paint = {});
     // Width over height of a texture got before; 1 when unknown.
     float aspect(const std::string& path) const;
 

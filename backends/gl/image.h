@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/vec.h"
+
 namespace pd::render {
 
 struct Rgba {
@@ -22,5 +24,10 @@ bool writePng(const Image& image, const std::string& path);
 bool writeJpeg(const Image& image, const std::string& path, int quality);
 // Reads a PNG or any format stb_image knows; an empty image when it cannot.
 Image readImage(const std::string& path);
+// A picture of paints coloured: how much of each paint a pixel takes is kept in two pictures
+// one above the other, the top one holding paints 1 to 3 in red, green and blue and the
+// coverage in alpha, the bottom one paints 4 to 6 in red, green and blue; what is left is black.
+// The coloured picture is the top one's size; a picture of the wrong shape gives an empty one.
+Image painted(const Image& paints, const std::vector<Color>& colors);
 
 }  // namespace pd::render

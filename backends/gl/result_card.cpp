@@ -97,9 +97,11 @@ std::vector<uint8_t> resultCardPng(const ShareRequest& r, const std::string& ass
     if (!text.load(fontPath.empty() ? defaultFontPath() : fontPath)) return {};
     Canvas c;
     paintBackground(c);
-    static const char* wreaths[] = {"", "wreath_gold", "wreath_silver", "wreath_bronze"};
-    bool wreath = r.wreath >= 1 && r.wreath <= 3;
-    if (wreath) paintWreath(c, readImage(assetsDir + "/images/" + wreaths[r.wreath] + ".png"), 40, 70, 180);
+    bool wreath = !r.wreathPicture.empty();
+    if (wreath) {
+        Image picture = readImage(assetsDir + "/" + r.wreathPicture);
+        paintWreath(c, r.wreathPaint.empty() ? picture : painted(picture, r.wreathPaint), 40, 70, 180);
+    }
     int cx = wreath ? 390 : c.w / 2;
     const float gold[3] = {1.0f, 0.86f, 0.35f}, white[3] = {1, 1, 1};
     text.draw(c, "POP DOME", 46, cx, 80, gold);

@@ -40,6 +40,10 @@ void ZelShareHelper::onPointerDown(const PressEvent&) {
     bool gameOver = gameObject().name() == "btShareGameOver";
     r.wave = gameOver ? prefs.getInt(keys::bubbles_are_present, kFirstWave) : bestrun::levelBest(prefs, r.level);
     r.wreath = gameOver ? bestrun::wreathOf(r.wave) : bestrun::bestWreath(prefs, r.level);
+    if (const Material* look = r.wreath >= 1 && r.wreath <= 3 ? e.resources().material(wreathMaterial(r.wreath)) : nullptr) {
+        r.wreathPicture = look->texture;
+        r.wreathPaint = look->paint;
+    }
     const Strings& words = e.strings();
     r.text = shareText(words, r.wave, r.wreath, r.level);
     r.waveLine = words("WAVE") + " " + std::to_string(r.wave);

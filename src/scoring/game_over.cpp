@@ -33,8 +33,6 @@ private:
     std::string level_;
 };
 
-std::string wreathMaterial(int place) { return "Materials/btns/venok" + std::to_string(place); }
-
 void rankInWreathBand(RecordTable& table, int place, int r) {
     table.addToCount(place);
     if (r > table.record(place)) table.setRecord(place, r);

@@ -1,5 +1,7 @@
 #pragma once
 // The figures of a game that several parts of it read.
+#include <string>
+
 namespace pd {
 
 inline constexpr int kGameSeconds = 15;  // the seconds a game starts with
@@ -15,5 +17,8 @@ inline int recordPlaceFor(int result) {
     if (result >= 25) return 3;
     return kLowPlace;
 }
+
+// The material of the wreath of places 1 to 3.
+inline std::string wreathMaterial(int place) { return "Materials/btns/venok" + std::to_string(place); }
 
 }  // namespace pd

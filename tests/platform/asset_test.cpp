@@ -23,6 +23,8 @@ TEST(Assets, BrokenFilesNameFileLineAndField) {
     } cases[] = {
         {"{\n  \"Materials/a\": {\n    \"kind\": \"material\",\n    \"color\": [1, 0]\n  }\n}",
          "assets/resources/broken.json:4: field 'Materials~1a/color': expected [r, g, b] or [r, g, b, a]"},
+        {"{\n  \"Materials/a\": {\n    \"kind\": \"material\",\n    \"paint\": [[1, 0, 0],\n      [1, 0]]\n  }\n}",
+         "assets/resources/broken.json:5: field 'Materials~1a/paint/1': expected [r, g, b] or [r, g, b, a]"},
         {"{\n  \"m\": {\n    \"kind\": \"teapot\"\n  }\n}",
          "assets/resources/broken.json:3: field 'm/kind': unknown resource kind 'teapot'"},
         {"{\n  \"m\": {\n    \"shape\": \"box\"\n  }\n}", "assets/resources/broken.json:2: field 'm/kind': is missing"},

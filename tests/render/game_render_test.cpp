@@ -237,3 +237,49 @@ TEST_F(GameRender, OnlyAPictureWhereNothingButTheWaterMovesCountsAsStill) {
 
 }  // namespace
 }  // namespace pd::testing
+
+namespace pd::testing {
+namespace {
+
+// The high-score screen's wreaths are one picture painted three ways: each shows its own metal.
+TEST_F(GameRender, TheHighScoreWreathsAreGoldSilverAndBronze) {
+    boot({390, 844}, [](Prefs& p) {
+        for (const char* key : {"HighDayScore1DoneCount", "HighDayScore2DoneCount", "HighDayScore3DoneCount"}) p.setInt(key, 1);
+    });
+    game->press("btScore");
+    game->wait(2);
+    struct Metal {
+        const char* wreath;
+        std::function<bool(float r, float g, float b)> looks;
+        const char* like;
+    };
+    const Metal metals[] = {
+        {"venok1", [](float r, float g, float b) { return r > g && g > b + 50; }, "gold: red over green well over blue"},
+        {"venok2", [](float r, float g, float b) { return std::abs(r - b) < 25 && std::abs(g - b) < 25 && b > 120; }, "silver: a light grey"},
+        {"venok3", [](float r, float g, float b) { return r > g + 30 && g > b; }, "bronze: red well over green over blue"},
+    };
+    render::Image with = draw();
+    for (const Metal& m : metals) {
+        GameObject& o = need(m.wreath);
+        auto* wreathFace = o.get<Renderer>();
+        wreathFace->setEnabled(false);
+        render::Image without = draw();
+        wreathFace->setEnabled(true);
+        // The mean colour of the pixels the wreath itself draws.
+        Vec3 low = pointOn(o, 0, 0), high = pointOn(o, 1, 1);
+        float sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = int(std::min(low.y, high.y)); y <= int(std::max(low.y, high.y)); ++y)
+            for (int x = int(std::min(low.x, high.x)); x <= int(std::max(low.x, high.x)); ++x) {
+                render::Rgba c = with.at(x, y);
+                if (difference(c, without.at(x, y)) < 60) continue;
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, ++n;
+            }
+        ASSERT_GT(n, 20) << m.wreath << " is not drawn";
+        EXPECT_TRUE(m.looks(sum[0] / n, sum[1] / n, sum[2] / n))
+            << m.wreath << " should look " << m.like << ", is " << sum[0] / n << " " << sum[1] / n << " " << sum[2] / n;
+    }
+}
+
+}  // namespace
+}  // namespace pd::testing

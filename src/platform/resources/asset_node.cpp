@@ -259,13 +259,25 @@ Vec3 AssetNode::vec3(const std::string& key, Vec3 def) const {
     return {n.at(size_t{0}).asNumber(), n.at(size_t{1}).asNumber(), n.at(size_t{2}).asNumber()};
 }
 
-Color AssetNode::color(const std::string& key, Color def) const {
-    if (!has(key)) return def;
-    AssetNode n = at(key);
-    if (!n.isArray() || (n.size() != 3 && n.size() != 4)) fail(key, "expected [r, g, b] or [r, g, b, a]");
+namespace {
+// The colour `n`, which `owner` holds under `field`.
+Color colorOf(const AssetNode& owner, const std::string& field, const AssetNode& n) {
+    if (!n.isArray() || (n.size() != 3 && n.size() != 4)) owner.fail(field, "expected [r, g, b] or [r, g, b, a]");
     Color c{n.at(size_t{0}).asNumber(), n.at(size_t{1}).asNumber(), n.at(size_t{2}).asNumber(), 1};
     if (n.size() == 4) c.a = n.at(size_t{3}).asNumber();
     return c;
+}
+}  // namespace
+
+Color AssetNode::color(const std::string& key, Color def) const { return has(key) ? colorOf(*this, key, at(key)) : def; }
+
+std::vector<Color> AssetNode::colors(const std::string& key) const {
+    std::vector<Color> out;
+    if (!has(key)) return out;
+    AssetNode list = at(key);
+    if (!list.isArray()) fail(key, "expected a list of colours");
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(colorOf(list, std::to_string(i), list.at(i)));
+    return out;
 }
 
 }  // namespace pd

@@ -60,6 +60,7 @@ public:
     bool flag(const std::string& key, bool def) const;
     Vec3 vec3(const std::string& key, Vec3 def) const;
     Color color(const std::string& key, Color def) const;
+    std::vector<Color> colors(const std::string& key) const;  // a list of colours; empty when absent
     std::string asString() const;
     float asNumber() const;
 

@@ -83,6 +83,7 @@ void Resources::add(const std::string& path, const AssetNode& node) {
         m->edge = node.color("edge", m->edge);
         m->burst = node.color("burst", m->burst);
         m->texture = node.str("texture", "");
+        m->paint = node.colors("paint");
         m->caption = node.str("caption", "");
         m->captionColor = node.color("captionColor", m->captionColor);
         m->transparent = node.flag("transparent", m->color.a < 1);

@@ -23,6 +23,7 @@ struct Material {
     Color edge{0, 0, 0, 0};   // a line drawn where the object stands on the water, shown or hidden
     Color burst{0, 0, 0, 0};  // a flash drawn where a shown object of it vanishes
     std::string texture;       // image path under assets/, optional
+    std::vector<Color> paint;  // when set, the texture is a picture of paints that these colour
     std::string caption;       // text drawn on a face material
     Color captionColor{0, 0, 0, 1};
     bool transparent = false;

@@ -2,6 +2,9 @@
 // Sharing a result with the world: a short text and a picture of the result.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/math/vec.h"
 
 namespace pd {
 
@@ -12,6 +15,9 @@ struct ShareRequest {
     std::string levelName;  // "Day"
     int wave = 0;
     int wreath = 0;         // the place of the wreath won, 1 to 3; 0 for none
+    // That wreath's picture under assets/ and its paint, as its material has them.
+    std::string wreathPicture;
+    std::vector<Color> wreathPaint;
     std::string level;      // "Day" or "Night", as the store has it
 };
 
