@@ -7,7 +7,8 @@
 //     at 390x844 and 844x390, device pixel ratio 2;
 //   - the cores the whole browser (every Chromium process) uses on the idle begin screen.
 // Build first (cmake --preset web && cmake --build --preset web); needs tests/web's packages
-// (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check]   (--check: exit 1 when over)
+// (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check] [--start-only]
+// (--check: exit 1 when over; --start-only: the download and the first frame alone)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -26,6 +27,7 @@ const WAVES = [120, 400];
 const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf('--runs') + 1]) || 5;
 const check = args.includes('--check');
+const startOnly = args.includes('--start-only');
 
 function kb(bytes) {
   return (bytes / 1000).toFixed(1) + ' kB';
@@ -212,6 +214,25 @@ try {
   console.log(`  floor, first visit  median ${median(floorFf.cold).toFixed(0)}  [${fmt(floorFf.cold)}]`);
   row(`Navigation to first frame, first visit, median of ${runs}`, median(ff.cold), median(floorFf.cold), 'ms');
 
+  if (!startOnly) await runningFigures();
+
+  console.log('');
+  console.log('| Figure | Now | Floor | Ratio |');
+  console.log('|---|---|---|---|');
+  for (const line of table) console.log(line);
+  const over = [];
+  if (size.gzip > BUDGET.bytes) over.push('download size');
+  if (median(ff.cold) > BUDGET.firstFrameOverFloor * median(floorFf.cold)) over.push('time to first frame');
+  console.log(over.length ? `OVER BUDGET: ${over.join(', ')}` : 'within budget');
+  if (check && over.length) process.exitCode = 1;
+} finally {
+  await browser.close();
+  site.server.close();
+  floorSite.server.close();
+}
+
+// The frame intervals with waves in play and the idle begin screen, each beside the floor's.
+async function runningFigures() {
   const floorPage = await (await phone(browser)).newPage();
   await floorPage.goto(floorUrl);
   await floorPage.waitForFunction(() => performance.getEntriesByName('floor-first-frame').length > 0);
@@ -232,18 +253,4 @@ try {
   const floorIdle = await idleCores(browser, floorUrl, () => performance.getEntriesByName('floor-first-frame').length > 0);
   console.log(`Idle begin screen: ${gameIdle.toFixed(2)} cores over all browser processes; floor ${floorIdle.toFixed(2)}`);
   row('Web begin screen, idle, cores over all browser processes', gameIdle, floorIdle, 'cores', 2);
-
-  console.log('');
-  console.log('| Figure | Now | Floor | Ratio |');
-  console.log('|---|---|---|---|');
-  for (const line of table) console.log(line);
-  const over = [];
-  if (size.gzip > BUDGET.bytes) over.push('download size');
-  if (median(ff.cold) > BUDGET.firstFrameOverFloor * median(floorFf.cold)) over.push('time to first frame');
-  console.log(over.length ? `OVER BUDGET: ${over.join(', ')}` : 'within budget');
-  if (check && over.length) process.exitCode = 1;
-} finally {
-  await browser.close();
-  site.server.close();
-  floorSite.server.close();
 }
