@@ -1,12 +1,11 @@
 #include "gl/font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
 #include "gl/gl.h"
+#include "platform/core/file.h"
 
 namespace pd::render {
 
@@ -47,12 +46,12 @@ std::vector<uint32_t> codepoints(const std::string& s) {
 }  // namespace
 
 bool Font::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
         error = "cannot read the font " + path;
         return false;
     }
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file_.assign(bytes->begin(), bytes->end());
     info_.assign(sizeof(stbtt_fontinfo), 0);
     stbtt_fontinfo& info = infoOf(info_);
     if (!stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
 #include "gl/gl_renderer.h"
 #include "gl/image.h"
+#include "platform/core/file.h"
 
 namespace pd::render {
 
@@ -41,8 +40,7 @@ void paintBackground(Canvas& c) {
 class TextPainter {
 public:
     bool load(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        data_.assign(std::istreambuf_iterator<char>(in), {});
+        data_ = readFile(path).value_or("");
         return !data_.empty() && stbtt_InitFont(&font_, reinterpret_cast<const unsigned char*>(data_.data()), 0);
     }
 

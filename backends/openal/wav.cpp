@@ -2,7 +2,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "platform/core/file.h"
 
 namespace pd::audio {
 
@@ -23,12 +24,12 @@ void put16(std::ofstream& o, uint16_t v) {
 }  // namespace
 
 bool readWav(const std::string& path, Pcm& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
         error = "cannot read " + path;
         return false;
     }
-    std::vector<unsigned char> d(std::istreambuf_iterator<char>(in), {});
+    std::vector<unsigned char> d(bytes->begin(), bytes->end());
     if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) {
         error = path + " is not a WAV file";
         return false;

@@ -97,6 +97,19 @@ describe('a phone', () => {
     await context.close();
   });
 
+  test('opens its sound at the first touch, in time for the click that touch makes', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    // The title's sound, 1.7 s in, comes before any gesture: it is skipped, not kept for later.
+    await page.waitForTimeout(2500);
+    assert.equal(await page.evaluate(() => typeof AL === 'undefined' || !AL.currentCtx), true, 'no sound before a gesture');
+    await tapObject(page, 'btScore');
+    await waitForPref(page, 'game_status', 's:onHighScores');
+    // The scores button's click went to a source of the context that touch opened.
+    await page.waitForFunction(() => Object.values(AL.currentCtx.sources).some((s) => s.bufQueue.some((b) => b.id)), null, { timeout: 5000 });
+    await context.close();
+  });
+
   test('starts its sound again with a touch whenever the browser holds it back', async () => {
     const context = await phone(browser);
     const page = await openGame(context, site.url);

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/core/file.h"
 
 namespace pd {
 
@@ -21,11 +22,7 @@ std::string FileBestRunStore::pathOf(const std::string& level) const {
 }
 
 std::optional<std::string> FileBestRunStore::load(const std::string& level) {
-    std::ifstream in(pathOf(level), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(pathOf(level));
 }
 
 void FileBestRunStore::save(const std::string& level, const std::string& replay) {

@@ -1,9 +1,8 @@
 #include "platform/resources/asset_node.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/file.h"
 
 namespace pd {
 
@@ -53,7 +52,7 @@ struct LineCounter {
 // Builds the document and records the line of every value by its JSON pointer.
 struct Builder : nlohmann::json_sax<json> {
     json& root;
-    std::map<std::string, int>& lines;
+    std::unordered_map<std::string, int>& lines;
     const int& line;
     const bool& lastWasNewline;
     std::vector<json*> stack;
@@ -61,7 +60,7 @@ struct Builder : nlohmann::json_sax<json> {
     std::string pendingKey;
     std::string error;
     int errorLine = 0;
-    Builder(json& r, std::map<std::string, int>& ls, const int& l, const bool& nl)
+    Builder(json& r, std::unordered_map<std::string, int>& ls, const int& l, const bool& nl)
         : root(r), lines(ls), line(l), lastWasNewline(nl) {}
 
     std::string childPath() {
@@ -82,8 +81,9 @@ struct Builder : nlohmann::json_sax<json> {
             top->push_back(std::move(v));
             return &top->back();
         }
-        (*top)[pendingKey] = std::move(v);
-        return &(*top)[pendingKey];
+        json& slot = (*top)[pendingKey];
+        slot = std::move(v);
+        return &slot;
     }
     bool value(json v) {
         std::string p;
@@ -155,11 +155,9 @@ std::shared_ptr<AssetDocument> AssetDocument::parse(const std::string& file, con
 }
 
 std::shared_ptr<AssetDocument> AssetDocument::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path, 0, "(file)", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(path, ss.str());
+    std::optional<std::string> text = readFile(path);
+    if (!text) throw AssetError(path, 0, "(file)", "cannot be read");
+    return parse(path, *text);
 }
 
 namespace {

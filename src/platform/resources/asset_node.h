@@ -1,10 +1,10 @@
 #pragma once
 // JSON asset files read with the line of every value, so a broken asset names its file, line
 // and field. The parser stays inside asset_node.cpp: the game reads assets through AssetNode.
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/vec.h"
@@ -34,7 +34,7 @@ private:
     AssetDocument(std::string file, std::unique_ptr<Values> values);
     std::string file_;
     std::unique_ptr<Values> values_;
-    std::map<std::string, int> lines_;  // JSON pointer -> line
+    std::unordered_map<std::string, int> lines_;  // JSON pointer -> line
 };
 
 // A value inside a document, with typed reads that fail with file, line and field.
