@@ -51,6 +51,8 @@ string(SUBSTRING ${BUILD_HASH} 0 16 BUILD_HASH)
 file(SIZE ${SITE}/popdome.wasm WASM_SIZE)
 file(SIZE ${SITE}/popdome.data DATA_SIZE)
 configure_file(${SHELL}/index.html.in ${SITE}/index.html @ONLY)
+# Asked for past every cache by a page the service worker keeps, to learn of a newer build.
+file(WRITE ${SITE}/build.txt "${BUILD_HASH}\n")
 
 set(BUILD_FILES "")
 foreach(f index.html ${HASHED_FILES})

@@ -281,6 +281,7 @@ describe('a new build', () => {
   function publish() {
     const edit = (file, change) => writeFileSync(join(copy, file), change(readFileSync(join(copy, file), 'utf8')));
     edit('sw.js', (t) => t.replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
+    edit('build.txt', (t) => t.trim() + '-next\n');
     edit('index.html', (t) => t.replace(/name: "([^"]*)"/, 'name: "$1-next"').replace('<head>', '<head>\n<meta name="popdome-test-build" content="next">'));
   }
   async function waitForWaitingBuild(page) {
@@ -305,11 +306,7 @@ describe('a new build', () => {
     throw new Error('the game did not start');
   }
 
-  // Chromium driven over CDP (by Playwright or Puppeteer alike) never finishes the worker's
-  // update check after a reload: registration.update() stays pending and asks the server
-  // nothing. Firefox runs it through.
-  const stallsInChromium = { todo: engine === 'chromium' && 'the update check stalls in Chromium under CDP' };
-  test('reaches a returning player by the second or third load, never during a game', stallsInChromium, async () => {
+  test('reaches a returning player by the second or third load, never during a game', async () => {
     const context = await phone(browser);
     const page = await openGame(context, server.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });

@@ -130,17 +130,22 @@
   }
 
   // A new build installs beside the running one and waits; the next load hands over to it
-  // before the game starts, so a game in progress never changes under the player.
-  function lookForUpdate() {
+  // before the game starts, so a game in progress never changes under the player. The worker
+  // is registered under a script address keyed by the build the server has now: a new key
+  // starts its install at once. (Chromium holds registration.update() back for as long as a
+  // page draws every frame, that is for the whole game.) Offline the question fails and the
+  // kept build goes on.
+  async function lookForUpdate() {
     if (!('serviceWorker' in navigator)) return;
-    const sw = navigator.serviceWorker;
-    // A page already kept asks for a newer build (offline that fails and the kept build goes
-    // on); the first visit registers the worker, which keeps this build.
-    if (sw.controller) {
-      sw.getRegistration().then((registration) => registration && registration.update()).catch(() => {});
-      return;
+    let current = build.name;
+    try {
+      const response = await fetch('build.txt', { cache: 'no-store' });
+      if (response.ok) current = (await response.text()).trim();
+    } catch {
+      // offline: the build this page has
     }
-    sw.register('sw.js').catch((e) => console.warn('offline play is not available: ' + e));
+    navigator.serviceWorker.register('sw.js?build=' + encodeURIComponent(current), { updateViaCache: 'none' })
+      .catch((e) => console.warn('offline play is not available: ' + e));
   }
 
   // The build a service worker keeps; null when it does not answer.
