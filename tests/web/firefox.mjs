@@ -73,7 +73,7 @@ async function applyRoutes(page, routes) {
   });
 }
 
-async function newContext(browser, { viewport, deviceScaleFactor = 1, isMobile = false, hasTouch = false, reducedMotion } = {}) {
+async function newContext(browser, { viewport, deviceScaleFactor = 1, isMobile = false, hasTouch = false } = {}) {
   const context = await browser.createBrowserContext();
   const initScripts = [];
   const routes = [];
@@ -82,8 +82,6 @@ async function newContext(browser, { viewport, deviceScaleFactor = 1, isMobile =
     async newPage() {
       const page = await context.newPage();
       if (viewport) await page.setViewport({ ...viewport, deviceScaleFactor, isMobile, hasTouch });
-      // Firefox's own setting is no preference; other media cannot be emulated over BiDi.
-      if (reducedMotion && reducedMotion !== 'no-preference') throw new Error('no media emulation in Firefox');
       for (const [fn, arg] of initScripts) await page.evaluateOnNewDocument(fn, arg);
       await applyRoutes(page, routes);
       const wrapped = wrapPage(page, wrapper);
@@ -104,18 +102,53 @@ async function newContext(browser, { viewport, deviceScaleFactor = 1, isMobile =
       const target = await browser.waitForTarget((t) => t.browserContext() === context && t.type() === 'page' && !known.has(t));
       return wrapPage(await target.page(), wrapper);
     },
+    // The launch's testing pref lets every page use the clipboard as if these were granted.
+    async grantPermissions(permissions) {
+      const byPref = ['clipboard-read', 'clipboard-write'];
+      const others = permissions.filter((p) => !byPref.includes(p));
+      if (others.length) throw new Error(`no way to grant ${others} in Firefox`);
+    },
     close: () => context.close(),
   };
   return wrapper;
 }
 
-export async function launchFirefox() {
-  const browser = await puppeteer.launch({
+function launch(prefs) {
+  return puppeteer.launch({
     browser: 'firefox',
     executablePath: FIREFOX,
     headless: false,
-    // No sound card here: without the mock its audio context never runs.
-    extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
+    extraPrefsFirefox: {
+      // No sound card here: without the mock its audio context never runs.
+      'media.cubeb.force_mock_context': true,
+      // The clipboard without the paste prompt that Firefox shows a reading page.
+      'dom.events.testing.asyncClipboard': true,
+      ...prefs,
+    },
   });
-  return { engine: 'firefox', newContext: (options) => newContext(browser, options), close: () => browser.close() };
+}
+
+// What Playwright sets per context, Firefox takes only as a pref of the whole browser: a context
+// that asks for such a condition opens in a browser of its own, launched with that pref.
+function prefsFor({ reducedMotion, locale } = {}) {
+  const prefs = {};
+  if (reducedMotion === 'reduce') prefs['ui.prefersReducedMotion'] = 1;
+  else if (reducedMotion && reducedMotion !== 'no-preference') throw new Error(`no pref in Firefox for reducedMotion ${reducedMotion}`);
+  if (locale) prefs['intl.accept_languages'] = locale;
+  return prefs;
+}
+
+export async function launchFirefox() {
+  const browsers = new Map([['{}', launch({})]]);
+  const browserFor = (prefs) => {
+    const key = JSON.stringify(prefs);
+    if (!browsers.has(key)) browsers.set(key, launch(prefs));
+    return browsers.get(key);
+  };
+  await browserFor({});
+  return {
+    engine: 'firefox',
+    newContext: async (options) => newContext(await browserFor(prefsFor(options)), options),
+    close: async () => Promise.all([...browsers.values()].map(async (b) => (await b).close())),
+  };
 }

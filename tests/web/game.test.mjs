@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../tools/serve-web.mjs';
 import {
-  LANDSCAPE, chromiumOnly, decodePng, engine, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
+  LANDSCAPE, decodePng, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -190,12 +190,15 @@ describe('a phone', () => {
     await context.close();
   });
 
-  test('plays offline once it has loaded', chromiumOnly('no offline switch over WebDriver BiDi'), async () => {
+  test('plays offline once it has loaded', async () => {
+    // A server of its own, stopped once the worker keeps the game: every request then fails as
+    // it does offline.
+    const own = await startServer({ root: siteDir, port: 0 });
     const context = await phone(browser);
-    const page = await openGame(context, site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const page = await openGame(context, own.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
-    await context.setOffline(true);
+    own.server.close();
+    own.server.closeAllConnections();
     await page.reload();
     await waitForStart(page);
     await waitForPref(page, 'game_status', 's:onBegin');
@@ -562,7 +565,7 @@ async function saidLine(page, test) {
 
 describe('sharing', () => {
   test('hands the Web Share API the best\'s text and a PNG picture of it from the high-score screen',
-    chromiumOnly('in Firefox under BiDi the stubbed share is never called yet; not looked into'), async () => {
+    async () => {
     const context = await phone(browser);
     await context.addInitScript(seedRecords);
     await context.addInitScript(stubShare);
@@ -581,8 +584,7 @@ describe('sharing', () => {
     await context.close();
   });
 
-  test('without the Web Share API copies the text of the game just over to the clipboard and says so',
-    chromiumOnly('no clipboard permission can be granted over WebDriver BiDi'), async () => {
+  test('without the Web Share API copies the text of the game just over to the clipboard and says so', async () => {
     const context = await phone(browser);
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
     await context.addInitScript(() => {

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  chromiumOnly, find, openGame, phone, pref, probe, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
+  find, openGame, phone, pref, probe, screenshot, siteAndBrowser, tapObject, toRunScreen, waitForObject, waitForPref,
 } from './support.mjs';
 
 const run = siteAndBrowser();
@@ -90,7 +90,7 @@ async function popOne(page) {
 describe('the phone and the screen reader', () => {
   for (const [sound, pulses] of [['On', true], ['Off', false]]) {
     // In Firefox the bubble moved onto the fly is not popped yet; not looked into.
-    const where = pulses ? chromiumOnly('the moved bubble does not pop in Firefox yet') : {};
+    const where = {};
     test(`a pop with sound ${sound.toLowerCase()} ${pulses ? 'pulses the phone' : 'leaves it still'}`, where, async () => {
       const context = await phone(run.browser);
       await context.addInitScript(recordVibrations);
@@ -139,8 +139,7 @@ describe('less motion', () => {
   }
 
   for (const reducedMotion of ['no-preference', 'reduce']) {
-    const where = reducedMotion === 'reduce' ? chromiumOnly('no media emulation over WebDriver BiDi') : {};
-    test(`with ${reducedMotion} the water ${reducedMotion === 'reduce' ? 'stands still' : 'moves'}`, where, async () => {
+    test(`with ${reducedMotion} the water ${reducedMotion === 'reduce' ? 'stands still' : 'moves'}`, async () => {
       const context = await phone(run.browser, { scale: 1, reducedMotion });
       const page = await openGame(context, run.site.url);
       await waitForPref(page, 'game_status', 's:onBegin');
@@ -199,8 +198,7 @@ describe('languages', () => {
     await context.close();
   });
 
-  test('the browser\'s own language is taken when the address names none, English when the game has not got it',
-    chromiumOnly('no browser language per context over WebDriver BiDi'), async () => {
+  test('the browser\'s own language is taken when the address names none, English when the game has not got it', async () => {
     for (const [locale, lang, over] of [['ru-RU', 'ru', 'КОНЕЦ!'], ['ja-JP', 'en', 'TIME UP!']]) {
       const context = await phone(run.browser, { locale });
       const page = await openGame(context, run.site.url);

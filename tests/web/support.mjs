@@ -39,8 +39,6 @@ export async function startSite() {
 // The browser engine the tests run in: POPDOME_BROWSER=firefox for Debian's Firefox ESR
 // (under Xvfb), Chromium otherwise.
 export const engine = process.env.POPDOME_BROWSER === 'firefox' ? 'firefox' : 'chromium';
-// A test option for what only Chromium's driver can do here.
-export const chromiumOnly = (why) => ({ skip: engine !== 'chromium' && why });
 
 // Chromium's sandbox cannot start as root; anyone else keeps it.
 export function launchBrowser() {
