@@ -368,6 +368,10 @@ describe('a browser without WebGL2', () => {
 // A game start asks for the ads; back on the begin screen the AD button shows the loaded one.
 async function showInterstitial(page) {
   await toRunScreen(page);
+  return interstitialAfterTheRun(page);
+}
+
+async function interstitialAfterTheRun(page) {
   await tapObject(page, 'btPause');
   await tapObject(page, 'btBack');
   await waitForPref(page, 'game_status', 's:onBegin');
@@ -375,6 +379,18 @@ async function showInterstitial(page) {
   await tapObject(page, 'cubeAds');
   await page.waitForFunction(() => window.popdome.stats().ads.interstitial !== null, null, { timeout: 5000 });
   return (await stats(page)).ads.interstitial;
+}
+
+// Brings every bubble to the fly's body until the waves have grown to `wave` bubbles. The wave
+// is read in the same breath as the bubbles are moved, so no bubble of that wave is.
+async function clearWavesTo(page, wave) {
+  const reached = (target) => page.evaluate((t) => {
+    if (Number(localStorage.getItem('popdome.bubbles_are_present').slice(2)) >= t) return true;
+    for (const o of window.popdome.find('(Bubs)').objects) window.popdome.moveOnto(o.name, 'buratos');
+    return false;
+  }, target);
+  for (let i = 0; i < 600 && !(await reached(wave)); ++i) await page.waitForTimeout(50);
+  assert.equal(await pref(page, 'bubbles_are_present'), 'i:' + wave);
 }
 
 describe('the house ads', () => {
@@ -399,11 +415,17 @@ describe('the house ads', () => {
 });
 
 describe('the house ads in CSS pixels', () => {
+  const css = (r) => Object.fromEntries(Object.entries(r).map(([k, v]) => [k, Math.round(v * 100) / 100]));
   for (const scale of [1, 2, 3]) {
-    test(`give the interstitial a close button of at least 44 CSS px at ${scale} pixels per CSS px`, async () => {
+    test(`give a phone a banner 50 CSS px tall from wave 10 on and the interstitial a close button of at least 44 CSS px at ${scale} pixels per CSS px`, async () => {
       const context = await phone(browser, { scale });
       const page = await openGame(context, site.url);
-      const { close } = await showInterstitial(page);
+      await toRunScreen(page);
+      await clearWavesTo(page, 10);
+      const banner = await (await page.waitForFunction(() => window.popdome.stats().ads.banner, null, { timeout: 5000 })).jsonValue();
+      assert.deepEqual(css(banner.rect), { x: 0, y: 0, width: 390, height: 50 });
+      if (scale === 3) await screenshot(page, join(shots, 'banner-dpr3.png'));
+      const { close } = await interstitialAfterTheRun(page);
       assert.ok(close.width >= 44 && close.height >= 44, JSON.stringify(close));
       assert.ok(close.x + close.width <= 390 && close.y >= 0, 'on screen');
       if (scale === 3) await screenshot(page, join(shots, 'interstitial-dpr3.png'));
