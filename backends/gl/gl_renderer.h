@@ -35,9 +35,9 @@ struct FrameStats {
     bool sameAsLast = false;
 };
 
-// Such a picture is drawn once in this many display frames: the water's drift is slow enough
-// not to stutter at 15 fps.
-constexpr int kStillPictureFrames = 4;
+// Such a picture is drawn once in this many display frames: 30 fps at a 60 Hz display, smooth
+// for the water's slow drift at half the drawing cost.
+constexpr int kStillPictureFrames = 2;
 
 class GlRenderer {
 public:

@@ -113,11 +113,11 @@ TEST(WindowApp, AClickOnTheInterstitialOpensItsLink) {
 }  // namespace
 }  // namespace pd::testing
 
-TEST(FramePacer, FramesComeAtTheDisplayRateOrAQuarterOfItAndALateOrEarlyOneSetsTheBeat) {
+TEST(FramePacer, FramesComeAtTheDisplayRateOrHalfOfItAndALateOrEarlyOneSetsTheBeat) {
     pd::desktop::FramePacer pacer(50);  // 20 ms a frame
     EXPECT_DOUBLE_EQ(pacer.next(1.000, true), 1.000);  // the first frame is due at once
     EXPECT_DOUBLE_EQ(pacer.next(1.000, true), 1.020);
-    EXPECT_DOUBLE_EQ(pacer.next(1.020, false), 1.100);  // only the water moves: a quarter of the rate
+    EXPECT_DOUBLE_EQ(pacer.next(1.020, false), 1.060);  // only the water moves: half the rate
     EXPECT_DOUBLE_EQ(pacer.next(1.030, true), 1.050);   // a press cut the wait short
     EXPECT_DOUBLE_EQ(pacer.next(1.200, true), 1.200);   // late: due now, not five frames at once
     EXPECT_DOUBLE_EQ(pacer.next(1.200, true), 1.220);

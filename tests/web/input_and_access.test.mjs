@@ -119,9 +119,10 @@ describe('the phone and the screen reader', () => {
     await page.waitForFunction(() => document.getElementById('announcer').textContent === 'POP DOME');
     await toRunScreen(page);
     await page.waitForFunction(() => document.getElementById('announcer').textContent === 'PLAY');
-    // Untouched, the game runs out after its 15 seconds at wave 3, the first record.
+    // Untouched, the game runs out after its 15 seconds, the first record. The page's seed comes from
+    // the clock, and an untouched fly now and then pops a bubble by drifting, so the wave may pass 3.
     await waitForPref(page, 'game_status', 's:onGameOver', 25000);
-    assert.equal(await region.textContent(), 'TIME UP!. RECORD!. WAVE REACHED 3. LEVEL BEST 3');
+    assert.match(await region.textContent(), /^TIME UP!\. RECORD!\. WAVE REACHED (\d+)\. LEVEL BEST \1$/);
     await context.close();
   });
 });
