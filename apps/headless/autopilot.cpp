@@ -97,7 +97,7 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
     driver.press(objects::btStart);
     driver.wait(0.6);
     driver.press(objects::btPanel);
-    if (status() != screens::onRun) throw std::runtime_error("the game did not start (" + status() + ")");
+    if (status() != states::onRun) throw std::runtime_error("the game did not start (" + status() + ")");
 
     AutopilotGame g;
     g.seed = seed;
@@ -112,7 +112,7 @@ AutopilotGame playAutopilotGame(const AutopilotOptions& options, uint64_t seed) 
         return false;
     };
     double start = driver.engine().time();
-    while (status() == screens::onRun && driver.engine().time() - start < options.maxGameSeconds) {
+    while (status() == states::onRun && driver.engine().time() - start < options.maxGameSeconds) {
         if (wantsTap()) {
             driver.press(objects::btPanel);
             ++g.taps;

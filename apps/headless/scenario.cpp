@@ -268,7 +268,7 @@ void ScenarioRunner::playUntil(const std::string& key, int target, double second
     Engine& e = driver_.engine();
     double end = e.time() + seconds;
     while (driver_.prefs().getInt(key, 0) < target) {
-        if (driver_.prefs().getString(keys::game_status, "") != screens::onRun)
+        if (driver_.prefs().getString(keys::game_status, "") != states::onRun)
             throw std::runtime_error("the game is not running (" + key + " is " +
                                      std::to_string(driver_.prefs().getInt(key, 0)) + ")");
         if (e.time() > end) throw std::runtime_error(key + " did not reach " + std::to_string(target) + " in time");

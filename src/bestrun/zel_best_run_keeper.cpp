@@ -26,8 +26,8 @@ void ZelBestRunKeeper::update() {
     std::string status = e.prefs().getString(keys::game_status, values::null);
     if (status == lastStatus_) return;
     lastStatus_ = status;
-    if (status == screens::onHelp && e.recording()) gameBegan_ = e.recording()->events.size() - 1;
-    if (status != screens::onGameOver) return;
+    if (status == states::onHelp && e.recording()) gameBegan_ = e.recording()->events.size() - 1;
+    if (status != states::onGameOver) return;
     std::string level = e.prefs().getString(keys::myLevelName, values::Day);
     int best = bestrun::levelBest(e.prefs(), level);
     if (best <= bests_[level]) return;

@@ -20,21 +20,21 @@ struct Spoken {
 
 const std::vector<Spoken>& spokenScreens() {
     static const std::vector<Spoken> table = {
-        {screens::onBegin, "", {{"txtAppName"}}},
-        {screens::onHelp, "", {{"txtHelp"}}},
-        {screens::onRun, "PLAY", {}},
-        {screens::onPause, "", {{"txtPause"}}},
-        {screens::onGameOver,
+        {states::onBegin, "", {{"txtAppName"}}},
+        {states::onHelp, "", {{"txtHelp"}}},
+        {states::onRun, "PLAY", {}},
+        {states::onPause, "", {{"txtPause"}}},
+        {states::onGameOver,
          "",
          {{"txtGameOver"}, {"txtNewHighScore"}, {"txtRezultScoreCaption", "txtRezultScore"},
           {"txtRezultBestCaption", "txtRezultBest"}}},
-        {screens::onHighScores,
+        {states::onHighScores,
          "",
          {{"txtHighScoresTitle"}, {"txtHighScoreNeed1", "txtHighScore1"}, {"txtHighScoreNeed2", "txtHighScore2"},
           {"txtHighScoreNeed3", "txtHighScore3"}, {"txtHighScoreNeed4", "txtHighScore4"},
           {"txtHighScoreNeed5", "txtHighScore5"}}},
-        {screens::onAds, "AD", {}},
-        {screens::onYouWin, "", {{"txtYouWin"}}},
+        {states::onAds, "AD", {}},
+        {states::onYouWin, "", {{"txtYouWin"}}},
     };
     return table;
 }
@@ -79,7 +79,7 @@ Cues CueWatch::look(Engine& engine) {
     bool newScreen = screen != screen_;
     // The first look sets the scene: a game resumed at start-up brings its count, not a pop.
     if (seen_ && soundIsOn(prefs)) {
-        if (newScreen && screen == screens::onGameOver) cues.vibrationMs = kGameOverMs;
+        if (newScreen && screen == states::onGameOver) cues.vibrationMs = kGameOverMs;
         else if (popped > popped_) cues.vibrationMs = kPopMs;
     }
     if (newScreen) cues.announcement = announcementFor(engine, screen);

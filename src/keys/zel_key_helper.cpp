@@ -15,8 +15,8 @@ constexpr float kRingMargin = 1.2f;
 constexpr float kRingDepth = 0.4f;
 
 bool goesOnByTap(const std::string& screen) {
-    return screen == screens::onHelp || screen == screens::onRun || screen == screens::onGameOver ||
-           screen == screens::onHighScores;
+    return screen == states::onHelp || screen == states::onRun || screen == states::onGameOver ||
+           screen == states::onHighScores;
 }
 
 // A button shows a face: a visible renderer on it or on one of its parts.
@@ -52,8 +52,8 @@ void ZelKeyHelper::onAction(InputAction action) {
     keysUsed_ = true;
     std::string screen = engine().prefs().getString(keys::game_status, values::null);
     if (action == InputAction::Pause) {
-        if (screen == screens::onRun) tapOn(objects::btPause);
-        else if (screen == screens::onPause) tapOn(objects::btResume);
+        if (screen == states::onRun) tapOn(objects::btPause);
+        else if (screen == states::onPause) tapOn(objects::btResume);
         return;
     }
     if (goesOnByTap(screen)) {

@@ -25,7 +25,7 @@ Routine ZelHitHelper::RequestForAds(std::string ads_name) {
 
 Routine ZelHitHelper::DelayOnGameOverHiding() {
     Prefs& prefs = engine().prefs();
-    myScreenManager(screens::onAdMobAds);
+    myScreenManager(states::onAdMobAds);
     co_await Wait{kGameOverLeaves};
     if (prefs.getString(keys::AdsEach2, kNoAdDue) == kAdDue) {
         ZelAdsHelper* ads = adsWrapperOf(engine());
@@ -37,12 +37,12 @@ Routine ZelHitHelper::DelayOnGameOverHiding() {
         prefs.setString(keys::AdsShown, values::yes);
     }
     if (prefs.getString(keys::AdsShown, values::no) == values::no) {
-        myScreenManager(screens::onAds);
+        myScreenManager(states::onAds);
         myDelayOnMyAds.clear();
         myDelayOnMyAds = startRoutine(DelayOnMyAds());
     } else {
-        prefs.setString(keys::game_status, screens::onAdMobAds);
-        myScreenManager(screens::onBegin);  // a shown interstitial covers the begin screen
+        prefs.setString(keys::game_status, states::onAdMobAds);
+        myScreenManager(states::onBegin);  // a shown interstitial covers the begin screen
     }
 }
 

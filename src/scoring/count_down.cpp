@@ -24,8 +24,8 @@ Routine ZelHitHelper::CountDown(float myTime) {
         if (prefs.getInt(keys::timeCount, kMissingTime) <= 0) {
             // A pause pressed in the frame of this tick came first: the end waits for the
             // player's choice, resume (the game ends) or back (it is abandoned).
-            while (prefs.getString(keys::game_status, "") == screens::onPause) co_await Wait{0};
-            if (prefs.getString(keys::game_status, "") == screens::onRun) newEndingGame();
+            while (prefs.getString(keys::game_status, "") == states::onPause) co_await Wait{0};
+            if (prefs.getString(keys::game_status, "") == states::onRun) newEndingGame();
             co_return;
         }
         // The label is optional: without it the game still ends on time.

@@ -88,7 +88,7 @@ void ZelHitHelper::newEndingGame() {
     if (!setText(e, "txtRezultBest", std::to_string(table.best()), Missing::ends)) return;
     prefs.setInt(keys::time_for_play, kGameSeconds);  // the seconds earned in this game are dropped
     myClearEnabledObjects();
-    myScreenManager(screens::onGameOver);
+    myScreenManager(states::onGameOver);
     playSound(e, objects::bubls_come, Missing::skips);
 }
 

@@ -20,7 +20,7 @@ void ZelHitHelper::makeStart() {
     myRequestForBanner.clear();
     myRequestForBanner = startRoutine(RequestForAds("Banner"));
     if (!setFace(e, objects::btStartCapture, faces::start_down, Missing::ends)) return;
-    myScreenManager(screens::onHelp);
+    myScreenManager(states::onHelp);
     for (const char* part : objects::helpPicture)
         if (!setVisible(e, part, true, Missing::ends)) return;
     Prefs& prefs = e.prefs();
@@ -33,7 +33,7 @@ void ZelHitHelper::startGame() {
     Engine& e = engine();
     Prefs& prefs = e.prefs();
     e.setTimeScale(1);
-    myScreenManager(screens::onRun);
+    myScreenManager(states::onRun);
     prefs.setInt(keys::timeCount, prefs.getInt(keys::time_for_play, kGameSeconds));
     prefs.setInt(keys::bubbles_are_present, kFirstWave);
     prefs.setInt(keys::count_bubble, 0);

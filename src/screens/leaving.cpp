@@ -8,7 +8,7 @@ namespace pd::game {
 
 void pauseOnLeaving(Engine& engine) {
     engine.noteLeaving();
-    if (engine.prefs().getString(keys::game_status, values::null) != screens::onRun) return;
+    if (engine.prefs().getString(keys::game_status, values::null) != states::onRun) return;
     GameObject* button = engine.scene().find(objects::btPause);
     auto* handler = button ? button->get<ZelHitHelper>() : nullptr;
     std::optional<Vec3> at = button ? engine.screenPointOf(*button) : std::nullopt;

@@ -45,7 +45,7 @@ void showArenaEdge(Engine& engine, bool shown) {
 
 // Pairs not listed here move no screen and start no re-enable.
 const ZelHitHelper::Transition* ZelHitHelper::transitionFor(const std::string& from, const std::string& to) {
-    using namespace screens;
+    using namespace states;
     using S = Transition::Step;
     static const std::vector<Transition> table = {
         {onBegin, onBegin, 0.2f, {{S::Show, onBegin}, {S::Delay}}},
@@ -90,9 +90,9 @@ void ZelHitHelper::myScreenManager(const std::string& screenName) {
     std::string current = e.prefs().getString(keys::game_status, screenName);
     if (const Transition* t = transitionFor(current, screenName))
         if (!runTransition(*t, *onStage)) return;
-    if (screenName == screens::onBegin && !greetOnBegin()) return;
-    if (screenName == screens::onHighScores) initVenki();
-    showArenaEdge(e, screenName == screens::onRun);
+    if (screenName == states::onBegin && !greetOnBegin()) return;
+    if (screenName == states::onHighScores) initVenki();
+    showArenaEdge(e, screenName == states::onRun);
     e.prefs().setString(keys::game_status, screenName);
 }
 

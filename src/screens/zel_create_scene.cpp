@@ -21,7 +21,7 @@ void writeFreshGame(Prefs& p) {
     p.setString(keys::CurrentBubbleType, values::Bubble);
     p.setInt(keys::timeCount, kGameSeconds);
     p.setInt(keys::bubbles_are_present, kFirstWave);
-    p.setString(keys::game_status, screens::onBegin);
+    p.setString(keys::game_status, states::onBegin);
     p.setInt(keys::time_for_play, kGameSeconds);
     p.setString(keys::first_run, values::yes);
     p.setString(keys::sostoyanie_bubs_arr, "");
@@ -33,7 +33,7 @@ void writeResumedGame(Prefs& p) {
     p.setString(keys::CurrentBubbleType, p.getString(keys::sostoyanie_CurrentBubbleType, "Booble"));
     p.setInt(keys::timeCount, p.getInt(keys::sostoyanie_timeCount, kGameSeconds));
     p.setInt(keys::bubbles_are_present, p.getInt(keys::sostoyanie_bubbles_are_present, kFirstWave));
-    p.setString(keys::game_status, screens::onPause);
+    p.setString(keys::game_status, states::onPause);
     p.setInt(keys::time_for_play, p.getInt(keys::sostoyanie_time_for_play, kGameSeconds));
     p.setString(keys::first_run, values::no);
 }
@@ -108,12 +108,12 @@ void ZelCreateScene::myTema() {
     locationOfCenterOfArena = SpherePound->transform().position();
     myKupol(SpherePound.get());
     myCapsule(SphereZero.get());
-    std::string first = screens::onPause;
+    std::string first = states::onPause;
     if (isFreshStart(e.prefs())) {
-        GameObject* begin = e.scene().find(screens::onBegin);
+        GameObject* begin = e.scene().find(states::onBegin);
         if (!begin) return;
         begin->transform().translateLocal({-200, 0, 0});
-        first = screens::onBegin;
+        first = states::onBegin;
     }
     if (auto* panel = partOf<ZelHitHelper>(e, objects::btPanel)) panel->myScreenManager(first);
 }

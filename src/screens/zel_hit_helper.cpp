@@ -37,7 +37,7 @@ void ZelHitHelper::onPointerDown(const PressEvent& e) {
         if (!e.hit->collider) return;
         const std::string& name = gameObject().name();
         // Touches that steer the fly during a game leave the faces alone.
-        if (!(name == objects::btPanel && gameStatus(engine().prefs()) == screens::onRun)) {
+        if (!(name == objects::btPanel && gameStatus(engine().prefs()) == states::onRun)) {
             myDelayBtnColorRepaint.clear();
             myDelayBtnColorRepaint = startRoutine(DelayBtnColorRepaint(0.3f));
         }
@@ -89,14 +89,14 @@ bool ZelHitHelper::dispatch(const std::string& name) {
 bool ZelHitHelper::pressBack() {
     if (!setFace(engine(), objects::btBack, faces::back_down, Missing::ends)) return false;
     engine().setTimeScale(1);
-    myScreenManager(screens::onBegin);
+    myScreenManager(states::onBegin);
     myClearEnabledObjects();
     engine().prefs().setString(keys::paused, values::False);
     return true;
 }
 
 bool ZelHitHelper::pressPause() {
-    myScreenManager(screens::onPause);
+    myScreenManager(states::onPause);
     engine().setTimeScale(0);
     engine().prefs().setString(keys::paused, values::True);
     savePauseSnapshot();
@@ -126,7 +126,7 @@ bool ZelHitHelper::pressClose() {
 
 bool ZelHitHelper::pressResume() {
     if (!setFace(engine(), objects::btResume, faces::resume_down, Missing::ends)) return false;
-    myScreenManager(screens::onRun);
+    myScreenManager(states::onRun);
     if (GameObject* plusOne = engine().scene().find(objects::txtPlusOne)) plusOne->setActive(false);
     engine().setTimeScale(1);
     engine().prefs().setString(keys::paused, values::False);
@@ -140,16 +140,16 @@ bool ZelHitHelper::pressCloseAds() {
     bool nightWon = prefs.getInt(keys::high(values::Night, keys::suffix::placeDoneCount(1)), 0) > 0;
     if (nightWon && prefs.getString(keys::OnceGetWin, values::no) == values::no) {
         prefs.setString(keys::OnceGetWin, values::yes);
-        myScreenManager(screens::onYouWin);
+        myScreenManager(states::onYouWin);
     } else {
-        myScreenManager(screens::onBegin);
+        myScreenManager(states::onBegin);
     }
     return true;
 }
 
 bool ZelHitHelper::pressPlayMore() {
     if (!setFace(engine(), objects::btPlayMore, faces::start_down, Missing::ends)) return false;
-    myScreenManager(screens::onBegin);
+    myScreenManager(states::onBegin);
     return true;
 }
 
@@ -184,7 +184,7 @@ bool ZelHitHelper::pressLevel() {
 
 bool ZelHitHelper::pressScore() {
     if (!setFace(engine(), objects::btScoreCapture, faces::score_down, Missing::ends)) return false;
-    myScreenManager(screens::onHighScores);
+    myScreenManager(states::onHighScores);
     fillHighScoreTable();
     return true;
 }
@@ -192,15 +192,15 @@ bool ZelHitHelper::pressScore() {
 // The panel's tests read the state afresh: the game start leaves "onRun" for the push test.
 bool ZelHitHelper::pressPanel() {
     Prefs& prefs = engine().prefs();
-    if (gameStatus(prefs) == screens::onHelp) startGame();
-    if (gameStatus(prefs) == screens::onRun) fly_impulsing();
-    if (gameStatus(prefs) == screens::onGameOver) {
+    if (gameStatus(prefs) == states::onHelp) startGame();
+    if (gameStatus(prefs) == states::onRun) fly_impulsing();
+    if (gameStatus(prefs) == states::onGameOver) {
         prefs.setString(keys::AdsShown, values::no);
         myDelayOnGameOverHiding.clear();
         myDelayOnGameOverHiding = startRoutine(DelayOnGameOverHiding());
     }
-    if (gameStatus(prefs) == screens::onBegin && !nightLockHolds(prefs, values::Day)) makeStart();
-    if (gameStatus(prefs) == screens::onHighScores) myScreenManager(screens::onBegin);
+    if (gameStatus(prefs) == states::onBegin && !nightLockHolds(prefs, values::Day)) makeStart();
+    if (gameStatus(prefs) == states::onHighScores) myScreenManager(states::onBegin);
     return true;
 }
 

@@ -79,7 +79,7 @@ inline constexpr const char* null = "null";
 }  // namespace pd::values
 
 // Screen states: the values of game_status, each also the name of the screen object.
-namespace pd::screens {
+namespace pd::states {
 
 inline constexpr const char* onBegin = "onBegin";
 inline constexpr const char* onHelp = "onHelp";
@@ -91,4 +91,4 @@ inline constexpr const char* onAdMobAds = "onAdMobAds";
 inline constexpr const char* onAds = "onAds";
 inline constexpr const char* onYouWin = "onYouWin";
 
-}  // namespace pd::screens
+}  // namespace pd::states

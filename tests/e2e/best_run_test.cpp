@@ -45,11 +45,11 @@ struct BestRunTest : ::testing::Test {
         game->wait(0.6);
         game->press("btPanel");
         Autopilot pilot(*game);
-        for (int frame = 0; status() == screens::onRun && frame < 60 * 600; ++frame) {
+        for (int frame = 0; status() == states::onRun && frame < 60 * 600; ++frame) {
             if (frame < tapSeconds * 60 && pilot.wantsTap()) game->press("btPanel");
             game->frames(1);
         }
-        EXPECT_EQ(status(), screens::onGameOver);
+        EXPECT_EQ(status(), states::onGameOver);
         game->wait(0.5);
         return game->prefs().getInt(keys::bubbles_are_present, 0);
     }
@@ -61,7 +61,7 @@ struct BestRunTest : ::testing::Test {
         game->wait(2);
         if (game->engine().ads().overlay(390, 844).interstitial) game->tap(366, 820);
         game->wait(2);
-        ASSERT_EQ(status(), screens::onBegin);
+        ASSERT_EQ(status(), states::onBegin);
     }
     std::string store() { return bytesOf(dir.file("prefs.sqlite")) + bytesOf(dir.file("prefs.sqlite-wal")); }
 };
@@ -86,7 +86,7 @@ TEST_F(BestRunTest, ANewBestIsWatchedAfterARestartToTheSameWaveWithTheStoreUntou
     ASSERT_TRUE(watch && watch->watching());
     EXPECT_EQ(game->engine().standIn().engine, &watch->player()->engine());
     // It begins where the press that brought this game's help screen is next.
-    EXPECT_EQ(watch->player()->engine().prefs().getString(keys::game_status, ""), screens::onBegin);
+    EXPECT_EQ(watch->player()->engine().prefs().getString(keys::game_status, ""), states::onBegin);
     game->press("btWatchSpeed");
     game->press("btWatchSpeed");
     EXPECT_EQ(watch->speed(), 4);
@@ -94,13 +94,13 @@ TEST_F(BestRunTest, ANewBestIsWatchedAfterARestartToTheSameWaveWithTheStoreUntou
     ASSERT_TRUE(watch->player()->finished());
     Prefs& watched = watch->player()->engine().prefs();
     EXPECT_EQ(watched.getInt(keys::bubbles_are_present, 0), wave);
-    EXPECT_EQ(watched.getString(keys::game_status, ""), screens::onGameOver);
+    EXPECT_EQ(watched.getString(keys::game_status, ""), states::onGameOver);
 
     game->press("btWatchBack");
     game->wait(0.5);
     EXPECT_FALSE(watch->watching());
     EXPECT_EQ(game->engine().standIn().engine, nullptr);
-    EXPECT_EQ(status(), screens::onHighScores);
+    EXPECT_EQ(status(), states::onHighScores);
     EXPECT_EQ(store(), before);
     EXPECT_EQ(bestrun::liveField(game->engine()), sceneBefore);
     EXPECT_EQ(runs->load(values::Day), kept);
@@ -164,7 +164,7 @@ TEST_F(BestRunTest, ARunOfAnotherVersionOrDamagedIsDroppedWithOneLine) {
         EXPECT_EQ(game->find("txtWatchCaption")->get<TextLabel>()->text, "none yet");
         // Back leaves the high-score screen as it was.
         game->press("btWatchBack");
-        EXPECT_EQ(status(), screens::onHighScores);
+        EXPECT_EQ(status(), states::onHighScores);
     }
 }
 

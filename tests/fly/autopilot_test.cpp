@@ -51,7 +51,7 @@ TEST(HumanPlayerTest, SeesTheFieldLateTapsAtMostFourTimesASecondAndMissesItsMome
     driver.press("btPanel");
     HumanPlayer human(driver, 3);
     std::vector<double> landed;
-    while (driver.engine().time() < 40 && driver.prefs().getString(keys::game_status, "") == screens::onRun) {
+    while (driver.engine().time() < 40 && driver.prefs().getString(keys::game_status, "") == states::onRun) {
         if (human.wantsTap()) {
             landed.push_back(driver.engine().time());
             driver.press("btPanel");

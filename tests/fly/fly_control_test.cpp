@@ -159,7 +159,7 @@ TEST_F(FlyControlTest, AResumedGamePutsTheCapsuleAndBodyBackFromTheSnapshot) {
     prefs().setFloat(keys::bug_z, -5);
     prefs().setFloat(keys::bug_rotate, 120);
     game->restart();
-    EXPECT_EQ(status(), screens::onPause);
+    EXPECT_EQ(status(), states::onPause);
     EXPECT_EQ(at("Capsule").position(), Vec3(3, 4, -5));
     EXPECT_LT(angleBetween(at("buratos").rotation(), heading(30)), 1e-3f);
     game->wait(1);  // paused: nothing moves

@@ -38,7 +38,7 @@ struct FlyTest : GameTest {
         game->press("btStart");
         game->wait(0.6);
         game->press("btPanel");
-        ASSERT_EQ(status(), screens::onRun);
+        ASSERT_EQ(status(), states::onRun);
     }
     // A game in which the push can be measured exactly: the capsule hangs still in the air
     // with no drag and no gravity.

@@ -65,7 +65,7 @@ TEST_F(WingTest, AGameOverDuringABeatLeavesNothingToRestore) {
     game->press("btPanel");
     EXPECT_TRUE(beating());
     game->wait(0.45);  // the next tick ends the game before the beat is over
-    ASSERT_EQ(status(), screens::onGameOver);
+    ASSERT_EQ(status(), states::onGameOver);
     EXPECT_EQ(game->findAny("ZelFlyBase"), nullptr);
     game->wait(0.5);
     for (const char* w : kResting) EXPECT_EQ(game->findAny(w), nullptr);

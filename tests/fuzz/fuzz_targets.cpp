@@ -114,7 +114,7 @@ std::vector<PrefValue> counts() {
 const std::vector<KeySpec>& readKeys() {
     static const std::vector<KeySpec> specs = [] {
         using namespace keys;
-        using namespace pd::screens;
+        using namespace pd::states;
         std::vector<KeySpec> s = {
             {game_status,
              strings({onBegin, onHelp, onRun, onPause, onGameOver, onHighScores, onAdMobAds, onAds, onYouWin})},

@@ -44,7 +44,7 @@ struct BestRunRender : RenderTest {
         game->wait(0.6);
         game->press("btPanel");
         game->wait(17);
-        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onGameOver);
+        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), states::onGameOver);
     }
     Vec3 pointOf(Engine& e, const std::string& name) {
         GameObject* o = e.scene().find(name);
@@ -65,7 +65,7 @@ TEST_F(BestRunRender, TheWatchedRunIsDrawnInPlaceOfTheFieldWithItsControlsOverIt
     ZelBestRunWatch* watch = ZelBestRunWatch::of(game->engine());
     ASSERT_TRUE(watch && watch->watching());
     Engine& watched = watch->player()->engine();
-    ASSERT_EQ(watched.prefs().getString(keys::game_status, ""), screens::onRun);
+    ASSERT_EQ(watched.prefs().getString(keys::game_status, ""), states::onRun);
 
     render::Image both = draw(game->engine(), 390, 844);
     render::Image alone = draw(watched, 390, 844);

@@ -141,13 +141,13 @@ TEST_F(GameRender, TheArenaRingShowsDuringARunOnly) {
         EXPECT_TRUE(ringDrawn()) << "run";
         game->press("btPause");
         game->wait(0.5);
-        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onPause);
+        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), states::onPause);
         EXPECT_FALSE(ringDrawn()) << "pause";
         game->press("btResume");
         game->wait(0.5);
         EXPECT_TRUE(ringDrawn()) << "run again";
         game->wait(kGameSeconds + 5);
-        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), screens::onGameOver);
+        ASSERT_EQ(game->prefs().getString(keys::game_status, ""), states::onGameOver);
         EXPECT_FALSE(ringDrawn()) << "game over";
     }
 }

@@ -26,8 +26,8 @@ constexpr float kMinCaptionPx = 6;
 // Labels keep this far from the screen's sides.
 constexpr float kMarginPx = 4;
 
-const char* const kScreens[] = {screens::onBegin,      screens::onHelp, screens::onRun,   screens::onPause,
-                                screens::onGameOver,   screens::onHighScores, screens::onAds, screens::onYouWin};
+const char* const kScreens[] = {states::onBegin,      states::onHelp, states::onRun,   states::onPause,
+                                states::onGameOver,   states::onHighScores, states::onAds, states::onYouWin};
 
 // The paths of the materials that carry a caption, from the resource files.
 std::vector<std::string> captionedMaterials() {
@@ -92,7 +92,7 @@ struct StringsFit : RenderTest, ::testing::WithParamInterface<std::string> {
     }
     // Screen pixels per world unit across the screens' plane.
     float pixelsPerUnit() {
-        Vec3 c = game->findAny(screens::onBegin)->transform().position() + Vec3{0, 100, 0};
+        Vec3 c = game->findAny(states::onBegin)->transform().position() + Vec3{0, 100, 0};
         return screenPoint(c + Vec3{1, 0, 0}).x - screenPoint(c).x;
     }
 };

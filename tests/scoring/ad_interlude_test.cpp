@@ -10,10 +10,10 @@ struct AdInterludeTest : ScoringTest {
         endGameWith(3);
         prefs().setString(keys::AdsEach2, adsEach2);
         leaveGameOver();
-        ASSERT_EQ(status(), screens::onAdMobAds);
+        ASSERT_EQ(status(), states::onAdMobAds);
     }
     void expectOwnAdCountdown() {
-        ASSERT_EQ(status(), screens::onAds);
+        ASSERT_EQ(status(), states::onAds);
         for (int n = 5; n >= 1; --n) {
             EXPECT_TRUE(shown("txtAdsDelay"));
             EXPECT_EQ(text("txtAdsDelay"), std::to_string(n) + "\"");
@@ -30,9 +30,9 @@ TEST_F(AdInterludeTest, NoAdDueGoesToTheBeginScreen) {
         SCOPED_TRACE(std::string("AdsEach2 = '") + cadence + "'");
         gameOverWith(cadence);
         game->wait(1.45);
-        EXPECT_EQ(status(), screens::onAdMobAds);
+        EXPECT_EQ(status(), states::onAdMobAds);
         game->wait(0.1);
-        EXPECT_EQ(status(), screens::onBegin);
+        EXPECT_EQ(status(), states::onBegin);
         EXPECT_EQ(prefs().getString(keys::AdsEach2, ""), "2");
         EXPECT_EQ(prefs().getString(keys::AdsShown, ""), values::yes);
         EXPECT_EQ(ads->shownInterstitial(), nullptr);
@@ -46,7 +46,7 @@ TEST_F(AdInterludeTest, AMissingCadenceOffersNoAd) {
     ASSERT_FALSE(prefs().has(keys::AdsEach2));
     leaveGameOver();
     game->wait(1.6);
-    EXPECT_EQ(status(), screens::onBegin);
+    EXPECT_EQ(status(), states::onBegin);
     EXPECT_EQ(prefs().getString(keys::AdsEach2, ""), "2");
 }
 
@@ -58,7 +58,7 @@ TEST_F(AdInterludeTest, ADueAdThatLoadedCoversTheBeginScreen) {
     EXPECT_EQ(ads->shownInterstitial(), ads->last(true));
     EXPECT_EQ(prefs().getString(keys::AdsShown, ""), values::yes);
     EXPECT_EQ(prefs().getString(keys::AdsEach2, ""), "1");
-    EXPECT_EQ(status(), screens::onBegin);
+    EXPECT_EQ(status(), states::onBegin);
     EXPECT_EQ(text("txtAdsInfo"), "interstitial.IsLoaded()");
 }
 
@@ -72,7 +72,7 @@ TEST_F(AdInterludeTest, ADueAdThatDidNotLoadBringsTheOwnAdScreen) {
         EXPECT_EQ(prefs().getString(keys::AdsShown, ""), values::no);
         expectOwnAdCountdown();
         game->press("btCloseAds");
-        EXPECT_EQ(status(), screens::onBegin);
+        EXPECT_EQ(status(), states::onBegin);
         game->wait(1.1);
     }
 }
@@ -81,34 +81,34 @@ TEST_F(AdInterludeTest, TheCloseButtonWaitsForTheCountdown) {
     ads->interstitialOutcome = AdOutcome::Hang;
     gameOverWith("2");
     game->wait(1.55);
-    ASSERT_EQ(status(), screens::onAds);
+    ASSERT_EQ(status(), states::onAds);
     game->wait(0.3);  // past the screen change's own re-enable
     game->press("btCloseAds");
-    EXPECT_EQ(status(), screens::onAds);
+    EXPECT_EQ(status(), states::onAds);
     game->wait(4.0);
     game->press("btCloseAds");
-    EXPECT_EQ(status(), screens::onAds) << "still counting down";
+    EXPECT_EQ(status(), states::onAds) << "still counting down";
     game->wait(0.8);
     game->press("btCloseAds");
-    EXPECT_EQ(status(), screens::onBegin);
+    EXPECT_EQ(status(), states::onBegin);
 }
 
 TEST_F(AdInterludeTest, TheFirstCloseAfterANightFirstPlaceShowsTheWinOnce) {
     prefs().setInt(keys::high(values::Night, keys::suffix::placeDoneCount(1)), 1);
     ads->interstitialOutcome = AdOutcome::Fail;
-    for (const char* expected : {screens::onYouWin, screens::onBegin}) {
+    for (const char* expected : {states::onYouWin, states::onBegin}) {
         gameOverWith("2");
         game->wait(1.55);
         game->wait(5.0);
         game->press("btCloseAds");
         EXPECT_EQ(status(), expected);
         EXPECT_EQ(prefs().getString(keys::OnceGetWin, ""), values::yes);
-        if (status() == screens::onYouWin) {
+        if (status() == states::onYouWin) {
             game->wait(1.1);
             game->press("btPlayMore");
         }
         game->wait(2.1);
-        ASSERT_EQ(status(), screens::onBegin);
+        ASSERT_EQ(status(), states::onBegin);
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(AdInterludeTest, AGameRestoredFromAPauseHasNoInterstitial) {
     game->wait(0.5);
     game->press("btPause");
     game->restart();
-    ASSERT_EQ(status(), screens::onPause);
+    ASSERT_EQ(status(), states::onPause);
     game->wait(0.5);
     game->press("btResume");
     game->wait(0.3);
@@ -126,7 +126,7 @@ TEST_F(AdInterludeTest, AGameRestoredFromAPauseHasNoInterstitial) {
     leaveGameOver();
     game->wait(1.55);
     EXPECT_EQ(text("txtAdsInfo"), "interstitial is null");
-    EXPECT_EQ(status(), screens::onAds);
+    EXPECT_EQ(status(), states::onAds);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(AdsWrapperTest, TheInterstitialShowsOnlyOnceLoaded) {
     ASSERT_EQ(ads->shownInterstitial(), ads->last(true));
     game->press("btPanel");
     EXPECT_EQ(ads->pressesTaken, 1) << "the ad covering the screen takes the press";
-    EXPECT_EQ(status(), screens::onHelp);
+    EXPECT_EQ(status(), states::onHelp);
 }
 
 TEST_F(AdsWrapperTest, TheBannerLoadsHiddenAndReportsItsLoad) {
@@ -118,7 +118,7 @@ TEST_F(AdsWrapperTest, AClickOnTheInterstitialWithADayThirdPlaceOpensTheNight) {
     game->wait(1.0);
     ASSERT_EQ(prefs().getString(keys::myLevelName, ""), values::Night);
     game->press("btStart");
-    EXPECT_EQ(status(), screens::onBegin) << "a third place alone leaves the Night locked";
+    EXPECT_EQ(status(), states::onBegin) << "a third place alone leaves the Night locked";
 
     prefs().setString(keys::myLevelName, values::Day);
     game->restart();
@@ -134,7 +134,7 @@ TEST_F(AdsWrapperTest, AClickOnTheInterstitialWithADayThirdPlaceOpensTheNight) {
     ASSERT_EQ(prefs().getString(keys::myLevelName, ""), values::Night);
     EXPECT_EQ(need("btStartCapture").get<Renderer>()->material->path, "Materials/btns/start");
     game->press("btStart");
-    EXPECT_EQ(status(), screens::onHelp);
+    EXPECT_EQ(status(), states::onHelp);
 }
 
 TEST_F(AdsWrapperTest, AClickOnTheBannerIsRecordedApart) {

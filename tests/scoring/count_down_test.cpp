@@ -26,10 +26,10 @@ TEST_F(CountDownTest, AFifteenSecondGameEndsFifteenSecondsAfterItsStart) {
     startGame();
     for (int t = 15; t >= 1; --t) {
         EXPECT_EQ(text("txtTime"), (t < 10 ? "0:0" : "0:") + std::to_string(t));
-        EXPECT_EQ(status(), screens::onRun) << t << " s left";
+        EXPECT_EQ(status(), states::onRun) << t << " s left";
         game->wait(1.0);
     }
-    EXPECT_EQ(status(), screens::onGameOver);
+    EXPECT_EQ(status(), states::onGameOver);
     EXPECT_EQ(text("txtTime"), "0:01") << "the label never shows 0:00";
     EXPECT_EQ(timeLeft(), 0);
     game->wait(5);
@@ -42,12 +42,12 @@ TEST_F(CountDownTest, OnAnotherScreenTheTimeRunsOutWithoutAGameOver) {
     game->press("btPause");
     game->wait(0.5);
     game->press("btBack");
-    ASSERT_EQ(status(), screens::onBegin);
+    ASSERT_EQ(status(), states::onBegin);
     game->wait(2.0);
     EXPECT_EQ(text("txtTime"), "0:13") << "leaving the paused game does not stop the countdown";
     game->wait(14);
     EXPECT_EQ(timeLeft(), 0);
-    EXPECT_EQ(status(), screens::onBegin);
+    EXPECT_EQ(status(), states::onBegin);
     EXPECT_EQ(count(4), 0) << "an abandoned game is not ranked";
 }
 
@@ -68,7 +68,7 @@ TEST_F(CountDownTest, AClearedWaveResetsTheTimerAtTheNextTick) {
     EXPECT_EQ(text("txtTime"), "0:03") << "the label waits for the next tick";
     game->wait(1.0);
     EXPECT_EQ(text("txtTime"), "0:14");
-    EXPECT_EQ(status(), screens::onRun);
+    EXPECT_EQ(status(), states::onRun);
 }
 
 TEST_F(CountDownTest, WithoutItsLabelTheGameStillEndsOnTime) {
@@ -76,9 +76,9 @@ TEST_F(CountDownTest, WithoutItsLabelTheGameStillEndsOnTime) {
     game->frames(1);
     startGame();
     game->wait(14.9);
-    EXPECT_EQ(status(), screens::onRun);
+    EXPECT_EQ(status(), states::onRun);
     game->wait(0.2);
-    EXPECT_EQ(status(), screens::onGameOver);
+    EXPECT_EQ(status(), states::onGameOver);
 }
 
 TEST_F(CountDownTest, ThePauseFreezesTheTimer) {
@@ -109,7 +109,7 @@ TEST_F(CountDownTest, APauseInTheFrameOfTheLastTickHoldsTheEndUntilThePlayerChoo
         const char* screen;
         int ranked;
     };
-    for (const Case& c : {Case{"btResume", screens::onGameOver, 1}, {"btBack", screens::onBegin, 0}}) {
+    for (const Case& c : {Case{"btResume", states::onGameOver, 1}, {"btBack", states::onBegin, 0}}) {
         SCOPED_TRACE(c.leaveBy);
         game->restart();
         int before = count(4);
@@ -119,10 +119,10 @@ TEST_F(CountDownTest, APauseInTheFrameOfTheLastTickHoldsTheEndUntilThePlayerChoo
         Vec3 pause = game->screenPointOf(need("btPause"));
         game->engine().queuePress(pause.x, pause.y);
         game->frames(1);
-        ASSERT_EQ(status(), screens::onPause);
+        ASSERT_EQ(status(), states::onPause);
         EXPECT_EQ(timeLeft(), 0);
         game->wait(30);
-        EXPECT_EQ(status(), screens::onPause);
+        EXPECT_EQ(status(), states::onPause);
         game->press(c.leaveBy);
         game->wait(1);
         EXPECT_EQ(status(), c.screen);

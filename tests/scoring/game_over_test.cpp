@@ -106,7 +106,7 @@ TEST_F(GameOverTest, TheHighScoreScreenShowsOnlyTheWreathsWon) {
     prefs().setInt(keys::high(values::Day, keys::suffix::placeDoneCount(2)), 2);
     game->wait(0.3);
     game->press("btScore");
-    ASSERT_EQ(status(), screens::onHighScores);
+    ASSERT_EQ(status(), states::onHighScores);
     EXPECT_TRUE(shown("venok2"));
     EXPECT_TRUE(shown("txtVenok2"));
     EXPECT_EQ(text("txtVenok2"), "2");
@@ -140,7 +140,7 @@ TEST_F(GameOverTest, AMissingPartEndsOrSkipsItsStepAsTheStepSays) {
         const char* missing;
         const char* screenAfter;
     };
-    for (const Case& c : {Case{"bubls_come", screens::onGameOver}, {"txtRezultBest", screens::onRun}}) {
+    for (const Case& c : {Case{"bubls_come", states::onGameOver}, {"txtRezultBest", states::onRun}}) {
         SCOPED_TRACE(c.missing);
         boot({});
         game->engine().destroy(need(c.missing));

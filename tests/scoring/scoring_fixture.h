@@ -26,14 +26,14 @@ struct ScoringTest : GameTest {
         game->press("btStart");
         game->wait(0.6);
         game->press("btPanel");
-        ASSERT_EQ(status(), screens::onRun);
+        ASSERT_EQ(status(), states::onRun);
     }
     // The time runs out with a wave of `result` reached.
     void endGameWith(int result) {
         prefs().setInt(keys::bubbles_are_present, result);
         prefs().setInt(keys::timeCount, 1);
         game->wait(1.05);
-        ASSERT_EQ(status(), screens::onGameOver);
+        ASSERT_EQ(status(), states::onGameOver);
     }
     // The panel touch on the game-over screen, once its buttons are live again.
     void leaveGameOver() {
@@ -45,7 +45,7 @@ struct ScoringTest : GameTest {
         prefs().setString(keys::AdsEach2, "1");
         leaveGameOver();
         game->wait(1.5);
-        ASSERT_EQ(status(), screens::onBegin);
+        ASSERT_EQ(status(), states::onBegin);
         game->wait(0.3);
     }
     void playGame(int result) {

@@ -178,7 +178,7 @@ private:
         } else {
             driver_.press(chance(0.25) ? "btPanel" : "btStart");
         }
-        expectStatus(screens::onHelp, "after start");
+        expectStatus(states::onHelp, "after start");
         driver_.wait(0.6);
         if (chance(0.1)) {
             driver_.screen(844, 390);
@@ -187,7 +187,7 @@ private:
             ++result_.turnedGames;
         }
         driver_.press("btPanel");
-        if (status() != screens::onRun) throw std::runtime_error("the game did not start (" + status() + ")");
+        if (status() != states::onRun) throw std::runtime_error("the game did not start (" + status() + ")");
         if (level() == values::Night) ++result_.nightGames;
     }
 
@@ -202,7 +202,7 @@ private:
         bool interrupted = kind == Kind::Whole || kind == Kind::Short;
         Autopilot pilot(driver_);
         double start = engine().time();
-        while (status() == screens::onRun) {
+        while (status() == states::onRun) {
             double played = engine().time() - start;
             if (!interrupted && played >= interruptAt) {
                 interrupted = true;
@@ -213,7 +213,7 @@ private:
             driver_.frames(1);
             if (played > kLongestGame) throw std::runtime_error("the game does not end");
         }
-        if (status() != screens::onGameOver) throw std::runtime_error("the game ended on " + status());
+        if (status() != states::onGameOver) throw std::runtime_error("the game ended on " + status());
         gameOver(kind);
         interlude();
     }
@@ -223,7 +223,7 @@ private:
         if (kind == Kind::CloseMidGame) {
             driver_.restart();
             ++result_.closedMidGame;
-            expectStatus(screens::onBegin, "a start after closing mid-game");
+            expectStatus(states::onBegin, "a start after closing mid-game");
             return false;
         }
         ++result_.pauses;
@@ -233,7 +233,7 @@ private:
             driver_.restart();
             driver_.frames(1);
             ++result_.restoredPauses;
-            expectStatus(screens::onPause, "a start on a paused game");
+            expectStatus(states::onPause, "a start on a paused game");
             checkRestoredField();
         }
         driver_.wait(uniform(0.5, 3));
@@ -243,11 +243,11 @@ private:
             ++result_.abandoned;
             // The abandoned countdown runs out on the begin screen, ending nothing.
             driver_.wait(prefs().getInt(keys::timeCount, 0) + 1.5);
-            expectStatus(screens::onBegin, "after back");
+            expectStatus(states::onBegin, "after back");
             return false;
         }
         driver_.press("btResume");
-        expectStatus(screens::onRun, "after resume");
+        expectStatus(states::onRun, "after resume");
         return true;
     }
 
@@ -281,11 +281,11 @@ private:
         bool due = prefs().getString(keys::AdsEach2, "1") == "2";
         driver_.wait(1.0);
         driver_.press("btPanel");
-        expectStatus(screens::onAdMobAds, "the interlude");
+        expectStatus(states::onAdMobAds, "the interlude");
         driver_.wait(1.55);
         AdService& ads = engine().ads();
         bool covered = ads.coversScreen();
-        bool ownAd = status() == screens::onAds;
+        bool ownAd = status() == states::onAds;
         if (due != (covered || ownAd)) fault(due ? "a due ad did not come" : "an ad came that was not due");
         if (covered) closeInterstitial(ads);
         if (ownAd) closeOwnAdScreen();
@@ -308,7 +308,7 @@ private:
         ++result_.ownAdScreens;
         driver_.wait(5.1);
         driver_.press("btCloseAds");
-        if (status() == screens::onYouWin) {
+        if (status() == states::onYouWin) {
             driver_.wait(1.1);
             driver_.press("btPlayMore");
         }
@@ -327,7 +327,7 @@ private:
         }
         driver_.wait(2.2);  // the longest delayed re-enable of a screen change is 2 s
         ++result_.games;
-        expectStatus(screens::onBegin, "between games");
+        expectStatus(states::onBegin, "between games");
         for (const char* left : {"(Bubs)", "ZelFlyBase", "TargetToFloat"})
             if (int n = count(left)) fault(std::to_string(n) + " objects named *" + left + "* left between games");
         Figures f = measure();
