@@ -1,16 +1,29 @@
 // The desktop program itself: in a window under a virtual X server, and with no display at all.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 #include "desktop/frame_pacer.h"
 #include "headless/driver.h"
 #include "render/render_fixture.h"
+
+// Last: Xlib's macros (None, Status, True...) would reach into the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace pd::testing {
 namespace {
@@ -108,6 +121,173 @@ TEST(WindowApp, AClickOnTheInterstitialOpensItsLink) {
     fs::remove_all(bin);
     fs::remove(seen);
     EXPECT_EQ(opened.rfind("1\nhttps://example.com/popdome", 0), 0u) << opened;
+}
+
+// A virtual X server of the test's own, and a connection to it: the test acts on the game's
+// window as a window manager or another program would.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes the number of the display it took once it accepts connections.
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+        if (!name_.empty()) display_ = XOpenDisplay(name_.c_str());
+    }
+    ~XServer() {
+        if (display_) XCloseDisplay(display_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+
+    // The top-level window of that title once it is shown.
+    std::optional<Window> shownWindow(const std::string& title) const {
+        ::Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return found;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes a;
+            if (XFetchName(display_, children[i], &name) && name && title == name &&
+                XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+            if (name) XFree(name);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // Another program's window takes the keyboard focus.
+    void focusAnotherWindow() const {
+        Window other = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 900, 900, 20, 20, 0, 0, 0);
+        XSelectInput(display_, other, StructureNotifyMask);
+        XMapWindow(display_, other);
+        for (XEvent e; XWindowEvent(display_, other, StructureNotifyMask, &e), e.type != MapNotify;) {
+        }
+        XSetInputFocus(display_, other, RevertToParent, CurrentTime);
+        XFlush(display_);
+    }
+
+    // What a window manager does when the player minimises a window.
+    void minimise(Window w) const {
+        Atom state = XInternAtom(display_, "WM_STATE", False);
+        long iconic[2] = {IconicState, 0};
+        XChangeProperty(display_, w, state, state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(iconic), 2);
+        XFlush(display_);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+// The game in its window on `display`, stopped when this goes.
+class WindowedGame {
+public:
+    WindowedGame(const std::string& display, const std::vector<std::string>& args) {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // see AScriptedPressOnStartIsSeenInTheWindow
+        std::vector<char*> argv{const_cast<char*>(POPDOME_APP)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(POPDOME_APP, argv.data());
+        ::_exit(127);
+    }
+    ~WindowedGame() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A value in the store on disk as another reader sees it while the game holds it; "" when none.
+std::string storedValue(const fs::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_text(q, 0))
+                value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+bool within(double seconds, const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The window's own callbacks, fed by the X server as a player's desktop would feed them: a
+// game running in the window pauses when the window loses the focus or is minimised, as its
+// pause button pauses it, and the snapshot is on disk.
+TEST(WindowApp, AGameInAWindowThatLosesTheFocusOrIsMinimisedPausesWithItsSnapshotStored) {
+    if (run("command -v Xvfb").status != 0) GTEST_SKIP() << "Xvfb is not installed";
+    const std::pair<const char*, std::function<void(const XServer&, Window)>> leavings[] = {
+        {"another window takes the focus", [](const XServer& x, Window) { x.focusAnotherWindow(); }},
+        {"the window is minimised", [](const XServer& x, Window w) { x.minimise(w); }},
+    };
+    fs::path toRun = script("to_run", "wait 1\npress btStart\nwait 0.6\npress btPanel\nwait 0.5\n");
+    for (const auto& [what, leave] : leavings) {
+        SCOPED_TRACE(what);
+        fs::path dir = scratch("leaving");
+        fs::create_directories(dir);
+        fs::path store = dir / "store.db";
+        XServer x;
+        ASSERT_NE(x.display(), nullptr) << "no virtual X server";
+        WindowedGame game(x.name(), {"--prefs", store.string(), "--size", "390", "844", "--script", toRun.string()});
+        std::optional<Window> window;
+        ASSERT_TRUE(within(20, [&] { return (window = x.shownWindow("Pop Dome")).has_value(); }));
+        ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onRun"; }));
+        // Shown and focused, the game plays on in its window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(storedValue(store, "game_status"), "onRun");
+
+        leave(x, *window);
+        EXPECT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onPause"; }));
+        EXPECT_EQ(storedValue(store, "paused"), "true");
+        EXPECT_EQ(storedValue(store, "sostoyanie_bubbles_are_present"), "3");
+        EXPECT_NE(storedValue(store, "sostoyanie_bubs_arr"), "");
+        fs::remove_all(dir);
+    }
+    fs::remove(toRun);
 }
 
 }  // namespace
