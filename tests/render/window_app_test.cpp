@@ -24,6 +24,8 @@
 // Last: Xlib's macros (None, Status, True...) would reach into the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace pd::testing {
 namespace {
@@ -178,6 +180,20 @@ public:
         return found;
     }
 
+    // The focus a window manager gives a window it shows.
+    void focus(Window w) const {
+        XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+        XFlush(display_);
+    }
+
+    // A key pressed and released on the keyboard, seen by the window in focus.
+    void pressKey(KeySym key) const {
+        KeyCode code = XKeysymToKeycode(display_, key);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XFlush(display_);
+    }
+
     // Another program's window takes the keyboard focus.
     void focusAnotherWindow() const {
         Window other = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 900, 900, 20, 20, 0, 0, 0);
@@ -264,7 +280,6 @@ TEST(WindowApp, AGameInAWindowThatLosesTheFocusOrIsMinimisedPausesWithItsSnapsho
         {"another window takes the focus", [](const XServer& x, Window) { x.focusAnotherWindow(); }},
         {"the window is minimised", [](const XServer& x, Window w) { x.minimise(w); }},
     };
-    fs::path toRun = script("to_run", "wait 1\npress btStart\nwait 0.6\npress btPanel\nwait 0.5\n");
     for (const auto& [what, leave] : leavings) {
         SCOPED_TRACE(what);
         fs::path dir = scratch("leaving");
@@ -272,10 +287,18 @@ TEST(WindowApp, AGameInAWindowThatLosesTheFocusOrIsMinimisedPausesWithItsSnapsho
         fs::path store = dir / "store.db";
         XServer x;
         ASSERT_NE(x.display(), nullptr) << "no virtual X server";
-        WindowedGame game(x.name(), {"--prefs", store.string(), "--size", "390", "844", "--script", toRun.string()});
+        WindowedGame game(x.name(), {"--prefs", store.string(), "--size", "390", "844"});
         std::optional<Window> window;
         ASSERT_TRUE(within(20, [&] { return (window = x.shownWindow("Pop Dome")).has_value(); }));
-        ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onRun"; }));
+        x.focus(*window);
+        // The player starts a game from the keyboard: Enter on START, then Enter on the help screen.
+        ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onBegin"; }));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        x.pressKey(XK_Return);
+        ASSERT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onHelp"; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        x.pressKey(XK_Return);
+        ASSERT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onRun"; }));
         // Shown and focused, the game plays on in its window.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_EQ(storedValue(store, "game_status"), "onRun");
@@ -287,7 +310,6 @@ TEST(WindowApp, AGameInAWindowThatLosesTheFocusOrIsMinimisedPausesWithItsSnapsho
         EXPECT_NE(storedValue(store, "sostoyanie_bubs_arr"), "");
         fs::remove_all(dir);
     }
-    fs::remove(toRun);
 }
 
 }  // namespace
