@@ -1,7 +1,7 @@
 // The web build in a real Chromium: a phone loads the game, taps its buttons, turns, reloads,
 // goes offline, shares a result, and the browser's storage keeps what the game wrote.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../../tools/serve-web.mjs';
 import {
-  LANDSCAPE, decodePng, engine, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
+  LANDSCAPE, decodePng, find, launchBrowser, siteDir, openGame, phone, pref, probe, screenshot, shareAround, startSite, stats, tapObject, toRunScreen,
   waitForObject, waitForPref, waitForStart,
 } from './support.mjs';
 
@@ -269,15 +269,15 @@ describe('leaving and coming back', () => {
 });
 
 describe('a new build', () => {
-  // A copy of the site to publish a new build into: every file the same but the build's name
-  // and a mark in the page.
+  // A copy of the site for each test to publish a new build into: every file the same but the
+  // build's name and a mark in the page.
   let copy, server;
-  before(async () => {
+  beforeEach(async () => {
     copy = mkdtempSync(join(tmpdir(), 'popdome-site-'));
     cpSync(siteDir, copy, { recursive: true });
     server = await startServer({ root: copy, port: 0 });
   });
-  after(() => {
+  afterEach(() => {
     server?.server.close();
     rmSync(copy, { recursive: true, force: true });
   });
@@ -287,19 +287,23 @@ describe('a new build', () => {
     edit('build.txt', (t) => t.trim() + '-next\n');
     edit('index.html', (t) => t.replace(/name: "([^"]*)"/, 'name: "$1-next"').replace('<head>', '<head>\n<meta name="popdome-test-build" content="next">'));
   }
-  async function waitForWaitingBuild(page) {
+  // The new build's worker is registered under the address keyed by its name.
+  async function waitForNewBuildKept(page) {
     for (let i = 0; i < 150; ++i) {
-      if (await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)))) return;
+      if (await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r?.active?.scriptURL.includes('-next')))) return;
       await page.waitForTimeout(100);
     }
-    throw new Error('no new build is waiting');
+    throw new Error('the new build was not kept');
   }
   const isNext = (page) => page.evaluate(() => document.querySelector('meta[name=popdome-test-build]') !== null);
-  // A load may hand over to the new build and load once more before the game starts. Each look
-  // is bounded: a page stuck in its handover would hold a look at it for ever.
+  // A load may find the new build taking over and load once more before the game starts; each
+  // look is bounded, as a page that is loading again cannot answer.
   async function load(page) {
     await page.reload();
-    const look = () => Promise.race([page.evaluate(() => window.popdome.started()), new Promise((resolve) => setTimeout(() => resolve(false), 2000))]);
+    await untilStarted(page);
+  }
+  async function untilStarted(page) {
+    const look = () => Promise.race([page.evaluate(() => performance.getEntriesByName('popdome-first-frame').length > 0), new Promise((resolve) => setTimeout(() => resolve(false), 2000))]);
     for (let i = 0; i < 60; ++i) {
       try {
         if (await look()) return;
@@ -311,11 +315,7 @@ describe('a new build', () => {
     throw new Error('the game did not start');
   }
 
-  // In Chromium under Playwright the handover stalls in about one run of three: the waiting
-  // worker told to take over gives no controllerchange, and the reload after it never reaches
-  // the server. Firefox runs it through every time.
-  const stallsInChromium = { todo: engine === 'chromium' && 'the handover to the waiting build stalls now and then in Chromium under Playwright' };
-  test('reaches a returning player by the second or third load, never during a game', stallsInChromium, async () => {
+  test('reaches a returning player by the second or third load, never during a game', async () => {
     const context = await phone(browser);
     const page = await openGame(context, server.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
@@ -323,10 +323,10 @@ describe('a new build', () => {
     publish();
     await load(page);
     if (!(await isNext(page))) {
-      // This page plays the old build: a game on it goes on while the new build waits.
+      // This page plays the old build: a game on it goes on while the new build is kept.
       await page.evaluate(() => { window.sameDocument = true; });
       await toRunScreen(page);
-      await waitForWaitingBuild(page);
+      await waitForNewBuildKept(page);
       await page.waitForTimeout(1000);
       assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was not reloaded');
       assert.equal(await pref(page, 'game_status'), 's:onRun');
@@ -336,6 +336,31 @@ describe('a new build', () => {
       assert.equal(await isNext(page), true, 'the third load plays the new build');
       assert.equal(await pref(page, 'game_status'), 's:onPause');
     }
+    await context.close();
+  });
+
+  test('a page still loading when the new build takes over loads again, all of it from the new build', async () => {
+    const context = await phone(browser);
+    const playing = await openGame(context, server.url);
+    await playing.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+    // A second tab whose first load holds its download of the game until a new build takes over.
+    const loading = await context.newPage();
+    await loading.addInitScript(() => {
+      if (sessionStorage.getItem('held')) return;
+      sessionStorage.setItem('held', 'yes');
+      const realFetch = window.fetch;
+      const takenOver = new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('controllerchange', resolve);
+        setTimeout(resolve, 20000);
+      });
+      window.fetch = (url, ...rest) => (/popdome\.(wasm|data)$/.test(String(url)) ? takenOver : Promise.resolve()).then(() => realFetch(url, ...rest));
+    });
+    await loading.goto(server.url);
+    await loading.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    publish();
+    await load(playing);
+    await untilStarted(loading);
+    assert.equal(await isNext(loading), true, 'the tab that was loading plays the new build');
     await context.close();
   });
 });

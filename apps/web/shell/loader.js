@@ -1,6 +1,6 @@
 'use strict';
 // Checks that the browser can draw the game, downloads its code and data with a loading bar,
-// then starts it; keeps the build for offline play and brings a new build in between games.
+// then starts it; keeps the build for offline play and brings a new build in at the next load.
 (function () {
   const build = window.popdomeBuild;
   const loading = document.getElementById('loading');
@@ -107,7 +107,7 @@
     return bytes.buffer;
   }
 
-  function startGame(wasm, data) {
+  function startGame(wasm, data, loaded) {
     statusLine.textContent = say("Starting…");
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -118,6 +118,7 @@
       onGameError: (reason) => fail(gameCanvasErrors.length ? noWebGL2(gameCanvasErrors) : reason),
       onAbort: (what) => fail(String(what)),
       onFirstFrame: () => {
+        loaded();
         performance.mark('popdome-first-frame');
         loading.classList.add('done');
         lookForUpdate();
@@ -129,12 +130,12 @@
     document.body.appendChild(script);
   }
 
-  // A new build installs beside the running one and waits; the next load hands over to it
-  // before the game starts, so a game in progress never changes under the player. The worker
-  // is registered under a script address keyed by the build the server has now: a new key
-  // starts its install at once. (Chromium holds registration.update() back for as long as a
-  // page draws every frame, that is for the whole game.) Offline the question fails and the
-  // kept build goes on.
+  // A new build installs beside the running one and takes over once its files are kept; this page
+  // has its whole game by then, so a game in progress never changes under the player and the
+  // next load plays the new build. The worker is registered under a script address keyed by the
+  // build the server has now: a new key starts its install at once. (Chromium holds
+  // registration.update() back for as long as a page draws every frame, that is for the whole
+  // game.) Offline the question fails and the kept build goes on.
   async function lookForUpdate() {
     if (!('serviceWorker' in navigator)) return;
     let current = build.name;
@@ -148,37 +149,13 @@
       .catch((e) => console.warn('offline play is not available: ' + e));
   }
 
-  // The build a service worker keeps; null when it does not answer.
-  function buildOf(worker) {
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = (e) => resolve(e.data);
-      worker.postMessage('build', [channel.port2]);
-      setTimeout(() => resolve(null), 2000);
-    });
-  }
-
-  // True when the page loads again because a newer build than its own is waiting or has just
-  // taken over (the worker that served this page may have handed over while it loaded).
-  async function takeNewerBuild() {
-    // The load right after a handover starts the game whatever happened: a build that fails to
-    // take over must not reload the page for ever.
-    const justHandedOver = sessionStorage.getItem('popdome.handover');
-    sessionStorage.removeItem('popdome.handover');
-    if (justHandedOver || !('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
-    const registration = await navigator.serviceWorker.getRegistration();
-    const newest = registration && (registration.waiting || registration.active);
-    if (!newest) return false;
-    const newestBuild = await buildOf(newest);
-    if (!newestBuild || newestBuild === build.name) return false;
-    sessionStorage.setItem('popdome.handover', 'yes');
-    if (newest === registration.waiting) {
-      const taken = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-      newest.postMessage('take-over');
-      await Promise.race([taken, new Promise((resolve) => setTimeout(resolve, 3000))]);
-    }
-    location.reload();
-    return true;
+  // A new build that takes over while this page is still loading (another tab of the game asked
+  // for it) would hand it the rest of its files from the other build: load again, all from one.
+  function loadAgainOnNewBuild() {
+    if (!('serviceWorker' in navigator)) return () => {};
+    const again = () => location.reload();
+    navigator.serviceWorker.addEventListener('controllerchange', again);
+    return () => navigator.serviceWorker.removeEventListener('controllerchange', again);
   }
 
   // Touches belong to the game: no page scroll, pinch or double-tap zoom around the canvas.
@@ -191,9 +168,8 @@
     fail(refusal);
     return;
   }
-  takeNewerBuild()
-    .catch(() => false)
-    .then((reloading) => reloading || Promise.all([download('popdome.wasm', 'wasm'), download('popdome.data', 'data')])
-      .then(([wasm, data]) => startGame(wasm, data)))
+  const loaded = loadAgainOnNewBuild();
+  Promise.all([download('popdome.wasm', 'wasm'), download('popdome.data', 'data')])
+    .then(([wasm, data]) => startGame(wasm, data, loaded))
     .catch((e) => fail(e.message || String(e)));
 })();
