@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "headless/autopilot.h"
 #include "house_ads/house_ads.h"
 #include "platform/engine/screen_geometry.h"
@@ -128,9 +126,9 @@ Behaviour* pressHandler(GameObject& o) {
 }
 
 // A screen rectangle as [x, y, w, h], to a tenth of a pixel.
-nlohmann::json rectJson(const ScreenRect& r) {
+Json rectJson(const ScreenRect& r) {
     auto tenth = [](float v) { return std::round(double(v) * 10) / 10; };
-    return nlohmann::json{tenth(r.x), tenth(r.y), tenth(r.width), tenth(r.height)};
+    return Json::array({tenth(r.x), tenth(r.y), tenth(r.width), tenth(r.height)});
 }
 
 }  // namespace
@@ -214,7 +212,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              else throw std::runtime_error("KIND is int, float or string");
          }},
         {"object", "object NAME", 2,
-         [](ScenarioRunner& r, Words, Line line) { r.out_ << describeObject(r.anyNamed(restAfter(line, 1))) << "\n"; }},
+         [](ScenarioRunner& r, Words, Line line) { r.out_ << describeObject(r.anyNamed(restAfter(line, 1))).dump() << "\n"; }},
         {"texts", "texts", 1, [](ScenarioRunner& r, Words, Line) { r.out_ << r.textsJson() << "\n"; }},
         {"screen-rect", "screen-rect NAME", 2,
          [](ScenarioRunner& r, Words, Line line) {
@@ -316,9 +314,9 @@ std::string ScenarioRunner::objectField(GameObject& o, const std::string& field)
 }
 
 std::string ScenarioRunner::textsJson() {
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    Json all = Json::array();
     for (const VisibleText& t : visibleTexts(driver_.engine()))
-        all.push_back({{"name", t.name}, {"text", t.text}, {"rect", rectJson(t.rect)}});
+        all.push(Json::object({{"name", t.name}, {"text", t.text}, {"rect", rectJson(t.rect)}}));
     return all.dump();
 }
 

@@ -4,50 +4,48 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene/describe_object.h"
 #include "web/web_app.h"
 
 namespace {
 
-using nlohmann::json;
+using pd::Json;
 using pd::web::WebApp;
 
-json vec(pd::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+Json vec(pd::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 // Where a press lands on the object, in CSS pixels from the canvas's top left: the centre of
 // its collider (what the event system hits), else its origin; null when off screen.
-json screenPoint(WebApp& app, pd::GameObject& o) {
+Json screenPoint(WebApp& app, pd::GameObject& o) {
     pd::Camera* cam = app.engine().mainCameraComponent();
     if (!cam) return nullptr;
     pd::Vec3 world = o.transform().position();
     if (auto* c = o.get<pd::Collider>()) world = o.transform().localToWorld().transformPoint(c->center);
     pd::Vec3 p = cam->worldToScreenPoint(world, float(app.width()), float(app.height()));
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > app.width() || p.y > app.height()) return nullptr;
-    return json::array({p.x * app.cssPerPixelX(), (app.height() - p.y) * app.cssPerPixelY()});
+    return Json::array({p.x * app.cssPerPixelX(), (app.height() - p.y) * app.cssPerPixelY()});
 }
 
 // A screen rectangle (pixels, origin bottom left) as CSS pixels from the canvas's top left.
-json cssRect(WebApp& app, const pd::ScreenRect& r) {
+Json cssRect(WebApp& app, const pd::ScreenRect& r) {
     double x = r.x * app.cssPerPixelX(), top = (app.height() - r.y - r.height) * app.cssPerPixelY();
-    return {{"x", x}, {"y", top}, {"width", r.width * app.cssPerPixelX()}, {"height", r.height * app.cssPerPixelY()}};
+    return Json::object({{"x", x}, {"y", top}, {"width", r.width * app.cssPerPixelX()}, {"height", r.height * app.cssPerPixelY()}});
 }
 
 // The house ads drawn over the game this frame.
-json adsOnScreen(WebApp& app) {
+Json adsOnScreen(WebApp& app) {
     pd::AdsOverlay o = app.engine().ads().overlay(float(app.width()), float(app.height()));
-    json j = {{"banner", nullptr}, {"interstitial", nullptr}};
-    if (o.banner) j["banner"] = {{"rect", cssRect(app, o.banner->rect)}, {"link", o.banner->creative.link}};
+    Json j = Json::object({{"banner", nullptr}, {"interstitial", nullptr}});
+    if (o.banner) j["banner"] = Json::object({{"rect", cssRect(app, o.banner->rect)}, {"link", o.banner->creative.link}});
     if (o.interstitial)
-        j["interstitial"] = {{"creative", cssRect(app, o.interstitial->creativeRect)},
-                             {"close", cssRect(app, o.interstitial->closeButton)},
-                             {"link", o.interstitial->creative.link}};
+        j["interstitial"] = Json::object({{"creative", cssRect(app, o.interstitial->creativeRect)},
+                                          {"close", cssRect(app, o.interstitial->closeButton)},
+                                          {"link", o.interstitial->creative.link}});
     return j;
 }
 
 // The answer lives until the next call, which is all the page needs of it.
-const char* answer(const json& j) {
+const char* answer(const Json& j) {
     static std::string text;
     text = j.dump();
     return text.c_str();
@@ -61,8 +59,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* popdome_probe(const char* name) {
     WebApp* app = pd::web::runningApp;
     pd::GameObject* o = app ? app->engine().scene().findAny(name) : nullptr;
-    if (!o) return answer({{"found", false}});
-    json j = json::parse(pd::describeObject(*o));
+    if (!o) return answer(Json::object({{"found", false}}));
+    Json j = pd::describeObject(*o);
     j["screen"] = screenPoint(*app, *o);
     j["found"] = true;
     return answer(j);
@@ -71,12 +69,12 @@ EMSCRIPTEN_KEEPALIVE const char* popdome_probe(const char* name) {
 // The active objects whose names hold `text` ({"count": n, "objects": [{name, position}, ...]}).
 EMSCRIPTEN_KEEPALIVE const char* popdome_find(const char* text) {
     WebApp* app = pd::web::runningApp;
-    json objects = json::array();
+    Json objects = Json::array();
     if (app)
         for (pd::GameObject* o : app->engine().scene().all(false))
             if (o->name().find(text) != std::string::npos)
-                objects.push_back({{"name", o->name()}, {"position", vec(o->transform().position())}});
-    return answer({{"count", objects.size()}, {"objects", objects}});
+                objects.push(Json::object({{"name", o->name()}, {"position", vec(o->transform().position())}}));
+    return answer(Json::object({{"count", objects.size()}, {"objects", objects}}));
 }
 
 // Puts the active object `name` where the active object `target` is, as the headless tests
@@ -86,22 +84,22 @@ EMSCRIPTEN_KEEPALIVE const char* popdome_move_onto(const char* name, const char*
     pd::GameObject* o = app ? app->engine().scene().find(name) : nullptr;
     pd::GameObject* t = app ? app->engine().scene().find(target) : nullptr;
     if (o && t) o->transform().setPosition(t->transform().position());
-    return answer({{"moved", o && t}});
+    return answer(Json::object({{"moved", o && t}}));
 }
 
 // The screen, the ads over it and the work of recent frames (engine and drawing, in ms).
 EMSCRIPTEN_KEEPALIVE const char* popdome_stats() {
     WebApp* app = pd::web::runningApp;
-    if (!app) return answer({{"running", false}});
+    if (!app) return answer(Json::object({{"running", false}}));
     const pd::web::FrameTimes& t = app->frameTimes();
-    return answer({{"running", true},
-                   {"webBuild", app->engine().isWebBuild()},
-                   {"width", app->width()},
-                   {"height", app->height()},
-                   {"drawing", app->drawing()},
-                   {"gameTime", app->engine().time()},
-                   {"ads", adsOnScreen(*app)},
-                   {"frameMs", {{"last", t.lastMs}, {"mean", t.meanMs}, {"max", t.maxMs}, {"frames", t.frames}}}});
+    return answer(Json::object({{"running", true},
+                                {"webBuild", app->engine().isWebBuild()},
+                                {"width", app->width()},
+                                {"height", app->height()},
+                                {"drawing", app->drawing()},
+                                {"gameTime", app->engine().time()},
+                                {"ads", adsOnScreen(*app)},
+                                {"frameMs", Json::object({{"last", t.lastMs}, {"mean", t.meanMs}, {"max", t.maxMs}, {"frames", t.frames}})}}));
 }
 
 }  // extern "C"

@@ -22,16 +22,10 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # put the host's libc in front of emscripten's.
 set(POPDOME_WEB_INCLUDE ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${POPDOME_WEB_INCLUDE})
-foreach(dir nlohmann stb)
-  if(NOT EXISTS /usr/include/${dir})
-    message(FATAL_ERROR "the web build needs the host's /usr/include/${dir} (Debian: nlohmann-json3-dev, libstb-dev)")
-  endif()
-  file(CREATE_LINK /usr/include/${dir} ${POPDOME_WEB_INCLUDE}/${dir} SYMBOLIC)
-endforeach()
-
-add_library(nlohmann_json INTERFACE)
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
-target_include_directories(nlohmann_json SYSTEM INTERFACE ${POPDOME_WEB_INCLUDE})
+if(NOT EXISTS /usr/include/stb)
+  message(FATAL_ERROR "the web build needs the host's /usr/include/stb (Debian: libstb-dev)")
+endif()
+file(CREATE_LINK /usr/include/stb ${POPDOME_WEB_INCLUDE}/stb SYMBOLIC)
 
 # stb's headers are included by their own names (<stb_truetype.h>).
 add_library(popdome_web_stb INTERFACE)

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "platform/resources/json.h"
 
 namespace pd {
 
@@ -143,19 +143,26 @@ std::optional<PrefValue> LocalStoragePrefsBackend::decode(const std::string& tex
 
 PrefTable LocalStoragePrefsBackend::load() {
     auto answer = [this](int index) {
-        return nlohmann::json::parse(takeString(storageAsk(prefix_.c_str(), index)), nullptr, false);
+        try {
+            return Json::parse(takeString(storageAsk(prefix_.c_str(), index)));
+        } catch (const JsonSyntaxError&) {
+            return Json();
+        }
     };
-    auto length = answer(-1);
+    Json length = answer(-1);
     PrefTable table;
-    auto reason = [](const nlohmann::json& a) { return a.is_object() ? a.value("error", "no answer") : "no answer"; };
-    if (!length.is_object() || !length.contains("length")) return unreadable(reason(length));
-    int n = length.value("length", 0);
+    auto reason = [](const Json& a) { return a.stringOr("error", "no answer"); };
+    const Json* count = length.find("length");
+    if (!count) return unreadable(reason(length));
+    int n = count->isWholeNumber() ? int(count->number()) : 0;
     for (int i = 0; i < n; ++i) {
-        auto entry = answer(i);
-        if (!entry.is_object() || entry.contains("error")) return unreadable(reason(entry));
+        Json entry = answer(i);
+        if (!entry.isObject() || entry.contains("error")) return unreadable(reason(entry));
         // An entry that does not decode (written by hand, or by another program) is left out.
-        if (entry.contains("key") && entry["text"].is_string())
-            if (auto v = decode(entry["text"].get<std::string>())) table[entry["key"].get<std::string>()] = *v;
+        const Json* key = entry.find("key");
+        const Json* text = entry.find("text");
+        if (key && key->isString() && text && text->isString())
+            if (auto v = decode(text->string())) table[key->string()] = *v;
     }
     return table;
 }

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 
 #include "bubbles/bubble_snapshot.h"
 #include "game/game.h"
 #include "headless/driver.h"
+#include "platform/resources/json.h"
 #include "state/keys.h"
 
 namespace pd::fuzz {
@@ -311,9 +311,9 @@ std::vector<std::string> seeds(const std::string& target) {
         s.push_back(foreign + byteString({0, 0, 4, 40, 0, 1, 4, 40}));
     } else if (target == "assets") {
         // Every catalogue merged into one, and each scene file.
-        nlohmann::json catalogue = nlohmann::json::object();
-        for (const auto& f : assetFiles("resources")) catalogue.update(nlohmann::json::parse(readFile(f)));
-        s.push_back(std::string(1, '\0') + catalogue.dump(1));
+        Json catalogue = Json::object();
+        for (const auto& f : assetFiles("resources")) catalogue.merge(Json::parse(readFile(f)));
+        s.push_back(std::string(1, '\0') + catalogue.dump());
         for (const auto& f : assetFiles("scene")) s.push_back("\x01" + readFile(f));
     }
     return s;

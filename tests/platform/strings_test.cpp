@@ -8,9 +8,9 @@
 #include <set>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/file.h"
 #include "platform/resources/asset_node.h"
+#include "platform/resources/json.h"
 #include "platform/text/strings.h"
 
 namespace pd::testing {
@@ -23,14 +23,12 @@ std::map<std::string, std::string> stringsOf(const std::string& code) {
 }
 
 // Label texts and face captions anywhere in a JSON asset.
-void collectTexts(const nlohmann::json& j, std::set<std::string>& out) {
-    if (j.is_object()) {
-        if (j.value("type", "") == "TextLabel" && j.contains("text")) out.insert(j["text"].get<std::string>());
-        if (j.value("kind", "") == "material" && j.contains("caption")) out.insert(j["caption"].get<std::string>());
-        if (j.contains("link") && j.contains("caption")) out.insert(j["caption"].get<std::string>());  // a house ad
-    }
-    if (j.is_structured())
-        for (const auto& v : j) collectTexts(v, out);
+void collectTexts(const Json& j, std::set<std::string>& out) {
+    if (j.stringOr("type", "") == "TextLabel" && j.contains("text")) out.insert(j.stringOr("text", ""));
+    if (j.stringOr("kind", "") == "material" && j.contains("caption")) out.insert(j.stringOr("caption", ""));
+    if (j.contains("link") && j.contains("caption")) out.insert(j.stringOr("caption", ""));  // a house ad
+    for (const Json& v : j.items()) collectTexts(v, out);
+    for (const auto& [key, v] : j.members()) collectTexts(v, out);
 }
 
 bool hasLetter(const std::string& s) {
@@ -57,7 +55,7 @@ TEST(StringsTest, EveryWordTheAssetsShowIsAnEnglishWord) {
     std::set<std::string> texts;
     for (const char* folder : {"/scene", "/resources", "/ads"})
         for (const auto& f : std::filesystem::directory_iterator(kAssets + folder))
-            if (f.path().extension() == ".json") collectTexts(nlohmann::json::parse(std::ifstream(f.path())), texts);
+            if (f.path().extension() == ".json") collectTexts(Json::parse(readFile(f.path()).value()), texts);
     auto english = stringsOf(kEnglish);
     // The version label is written by the game ("ver " and the version); "II" is the pause sign.
     const std::set<std::string> notWords = {"ver", "II"};

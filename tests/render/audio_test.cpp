@@ -10,11 +10,12 @@
 #include <thread>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
 
 #include "openal/openal_audio.h"
 #include "openal/sounds.h"
 #include "openal/wav.h"
+#include "platform/core/file.h"
+#include "platform/resources/json.h"
 
 namespace pd::testing {
 namespace {
@@ -22,13 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kAssets = POPDOME_SOURCE_ASSETS;
 
-void collectClips(const nlohmann::json& j, std::set<std::string>& clips) {
-    if (j.is_object()) {
-        if (j.value("type", "") == "SoundSource" && j.contains("clip")) clips.insert(j["clip"].get<std::string>());
-        for (auto& [k, v] : j.items()) collectClips(v, clips);
-    } else if (j.is_array()) {
-        for (auto& v : j) collectClips(v, clips);
-    }
+void collectClips(const Json& j, std::set<std::string>& clips) {
+    if (j.stringOr("type", "") == "SoundSource" && j.contains("clip")) clips.insert(j.stringOr("clip", ""));
+    for (const auto& [k, v] : j.members()) collectClips(v, clips);
+    for (const Json& v : j.items()) collectClips(v, clips);
 }
 
 // Every clip a sound source of the scene or of a template names.
@@ -36,7 +34,7 @@ std::set<std::string> sceneClips() {
     std::set<std::string> clips;
     for (const char* dir : {"/scene", "/resources"})
         for (auto& e : fs::directory_iterator(kAssets + dir))
-            if (e.path().extension() == ".json") collectClips(nlohmann::json::parse(std::ifstream(e.path())), clips);
+            if (e.path().extension() == ".json") collectClips(Json::parse(readFile(e.path()).value()), clips);
     return clips;
 }
 

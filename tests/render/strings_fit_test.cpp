@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 
 #include "headless/driver.h"
 #include "render/render_fixture.h"
 #include "gl/font.h"
 #include "gl/gl_renderer.h"
 #include "gl/scene_view.h"
+#include "platform/core/file.h"
+#include "platform/resources/json.h"
 #include "state/keys.h"
 
 namespace pd::testing {
@@ -34,9 +35,9 @@ std::vector<std::string> captionedMaterials() {
     std::vector<std::string> paths;
     for (const auto& f : std::filesystem::directory_iterator(std::string(POPDOME_SOURCE_ASSETS) + "/resources")) {
         if (f.path().extension() != ".json") continue;
-        nlohmann::json file = nlohmann::json::parse(std::ifstream(f.path()));
-        for (const auto& [path, r] : file.items())
-            if (r.is_object() && r.value("kind", "") == "material" && r.contains("caption")) paths.push_back(path);
+        Json file = Json::parse(readFile(f.path()).value());
+        for (const auto& [path, r] : file.members())
+            if (r.stringOr("kind", "") == "material" && r.contains("caption")) paths.push_back(path);
     }
     return paths;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // JSON asset files read with the line of every value, so a broken asset names its file, line
-// and field. The parser stays inside asset_node.cpp: the game reads assets through AssetNode.
+// and field. The game reads assets through AssetNode, never the parsed values themselves.
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/vec.h"
 
 namespace pd {
+
+class Json;
 
 class AssetError : public std::runtime_error {
 public:
@@ -30,11 +31,9 @@ public:
 
 private:
     friend class AssetNode;
-    struct Values;  // the parsed tree, known only to asset_node.cpp
-    AssetDocument(std::string file, std::unique_ptr<Values> values);
+    AssetDocument(std::string file, std::unique_ptr<Json> root);
     std::string file_;
-    std::unique_ptr<Values> values_;
-    std::unordered_map<std::string, int> lines_;  // JSON pointer -> line
+    std::unique_ptr<Json> root_;
 };
 
 // A value inside a document, with typed reads that fail with file, line and field.
@@ -70,10 +69,9 @@ public:
     const std::string& pointer() const { return pointer_; }
 
 private:
-    // `value` is one of the document's parsed values, opaque outside asset_node.cpp.
-    AssetNode(std::shared_ptr<const AssetDocument> doc, const void* value, std::string pointer);
+    AssetNode(std::shared_ptr<const AssetDocument> doc, const Json* value, std::string pointer);
     std::shared_ptr<const AssetDocument> doc_;
-    const void* value_;
+    const Json* value_;
     std::string pointer_;
 };
 
