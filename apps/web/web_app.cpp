@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "openal/openal_audio.h"
 #include "openal/sounds.h"
+#include "platform/core/text_split.h"
 #include "web/local_storage_prefs.h"
 #include "web/web_share.h"
 
@@ -90,11 +90,10 @@ EM_JS(void, nameThePage, (const char* lang, const char* canvasName), {
 
 std::vector<std::string> browserLanguageWishes() {
     char* text = languageWishes();
-    std::istringstream lines(text);
-    std::free(text);
     std::vector<std::string> wishes;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) wishes.push_back(line);
+    for (std::string& line : splitLines(text))
+        if (!line.empty()) wishes.push_back(std::move(line));
+    std::free(text);
     return wishes;
 }
 

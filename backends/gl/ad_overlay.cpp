@@ -1,7 +1,8 @@
 #include "gl/ad_overlay.h"
 
 #include <algorithm>
-#include <sstream>
+
+#include "platform/core/text_split.h"
 
 namespace pd::render {
 
@@ -22,13 +23,6 @@ ScreenRect inset(const ScreenRect& r, float by) { return {r.x + by, r.y + by, r.
 ScreenRect fitted(const ScreenRect& box, float aspect) {
     float w = std::min(box.width, box.height * aspect), h = w / aspect;
     return {box.x + (box.width - w) * 0.5f, box.y + (box.height - h) * 0.5f, w, h};
-}
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ void AdOverlay::interstitial(const AdsOverlay::Interstitial& i) {
 }
 
 void AdOverlay::caption(const std::string& text, const ScreenRect& box, float cap, Color color) {
-    std::vector<std::string> all = words(text);
+    std::vector<std::string> all = splitWords(text);
     std::string wrapped;
     // Shrink until the words, wrapped greedily, fit the box.
     for (; cap > 4; cap *= 0.9f) {

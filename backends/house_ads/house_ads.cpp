@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
+#include <cstdio>
 
 #include "platform/core/web_link.h"
 #include "platform/resources/asset_node.h"
@@ -56,7 +56,7 @@ std::vector<HouseCreative> loadHouseCreatives(const std::string& assetsDir) {
         try {
             if (!isWebLink(c.link)) n.fail("link", "an ad opens only http:// and https:// links to a host; skipped it");
         } catch (const AssetError& e) {
-            std::cerr << "popdome: " << e.what() << '\n';
+            std::fprintf(stderr, "popdome: %s\n", e.what());
             continue;
         }
         creatives.push_back(std::move(c));
@@ -108,7 +108,7 @@ private:
 
 HouseAdService::HouseAdService(std::vector<HouseCreative> creatives, HouseAdsSettings settings)
     : creatives_(std::move(creatives)), settings_(settings), random_(settings.seed),
-      log_([](const std::string& line) { std::cerr << line << '\n'; }) {}
+      log_([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
 
 HouseAdService::~HouseAdService() = default;
 

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <istream>
+#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/core/text_split.h"
 
 namespace pd {
 
@@ -157,28 +159,28 @@ struct Said {
 
 // A run of frames as long as the run before it leaves the length out; a press on the point of
 // the press before, the point.
-void writeEvent(std::ostream& out, const ReplayEvent& e, Said& said) {
+void writeEvent(std::string& out, const ReplayEvent& e, Said& said) {
     switch (e.kind) {
     case ReplayEvent::Kind::Frames:
-        out << "frames " << e.count;
-        if (e.seconds != said.seconds) out << " " << exact(e.seconds);
+        out += "frames " + exact(e.count);
+        if (e.seconds != said.seconds) out += " " + exact(e.seconds);
         said.seconds = e.seconds;
         break;
     case ReplayEvent::Kind::Press:
-        out << "press";
-        if (!said.pressed || e.x != said.x || e.y != said.y) out << " " << exact(e.x) << " " << exact(e.y);
+        out += "press";
+        if (!said.pressed || e.x != said.x || e.y != said.y) out += " " + exact(e.x) + " " + exact(e.y);
         said.pressed = true;
         said.x = e.x;
         said.y = e.y;
         break;
-    case ReplayEvent::Kind::Action: out << "input " << nameOf(e.action); break;
-    case ReplayEvent::Kind::Leave: out << "leave"; break;
-    case ReplayEvent::Kind::Restart: out << "restart"; break;
-    case ReplayEvent::Kind::Screen: out << "screen " << e.width << " " << e.height; break;
-    case ReplayEvent::Kind::Pref: out << "set-pref " << prefText(e.key, e.value); break;
-    case ReplayEvent::Kind::HouseAds: out << "ads " << exact(e.delay) << " " << exact(e.fill); break;
+    case ReplayEvent::Kind::Action: out += "input " + std::string(nameOf(e.action)); break;
+    case ReplayEvent::Kind::Leave: out += "leave"; break;
+    case ReplayEvent::Kind::Restart: out += "restart"; break;
+    case ReplayEvent::Kind::Screen: out += "screen " + exact(e.width) + " " + exact(e.height); break;
+    case ReplayEvent::Kind::Pref: out += "set-pref " + prefText(e.key, e.value); break;
+    case ReplayEvent::Kind::HouseAds: out += "ads " + exact(e.delay) + " " + exact(e.fill); break;
     }
-    out << "\n";
+    out += "\n";
 }
 
 // Header lines come before the first event; false when `l` is not one.
@@ -290,35 +292,35 @@ void Replay::addPress(float x, float y) {
 }
 
 std::string formatReplay(const Replay& r) {
-    std::ostringstream out;
-    out << kMagic << "\n";
-    if (!r.version.empty()) out << "version " << r.version << "\n";
-    out << "seed " << r.seed << "\n";
-    out << "size " << r.width << " " << r.height << "\n";
-    out << "web " << (r.web ? "yes" : "no") << "\n";
-    out << "house-ads " << exact(r.adsDelay) << " " << exact(r.adsFill) << "\n";
-    for (const auto& [key, v] : r.startStore) out << "start-pref " << prefText(key, v) << "\n";
-    if (r.watchFrom) out << "watch-from " << r.watchFrom << "\n";
+    std::string out = std::string(kMagic) + "\n";
+    if (!r.version.empty()) out += "version " + r.version + "\n";
+    out += "seed " + exact(r.seed) + "\n";
+    out += "size " + exact(r.width) + " " + exact(r.height) + "\n";
+    out += std::string("web ") + (r.web ? "yes" : "no") + "\n";
+    out += "house-ads " + exact(r.adsDelay) + " " + exact(r.adsFill) + "\n";
+    for (const auto& [key, v] : r.startStore) out += "start-pref " + prefText(key, v) + "\n";
+    if (r.watchFrom) out += "watch-from " + exact(r.watchFrom) + "\n";
     Said said;
     for (const ReplayEvent& e : r.events) writeEvent(out, e, said);
     if (r.hasEnd) {
-        for (const auto& [key, v] : r.endStore) out << "end-pref " << prefText(key, v) << "\n";
-        out << "end-field " << quotedText(r.endField) << "\n";
+        for (const auto& [key, v] : r.endStore) out += "end-pref " + prefText(key, v) + "\n";
+        out += "end-field " + quotedText(r.endField) + "\n";
     }
-    return out.str();
+    return out;
 }
 
-Replay parseReplay(std::istream& in, const std::string& name) {
+Replay parseReplay(const std::string& whole, const std::string& name) {
     Replay r;
-    std::string text;
-    int n = 0;
+    std::vector<std::string> lines = splitLines(whole);
+    size_t n = 0;
     bool inEvents = false;
     Said said;
     try {
-        if (!std::getline(in, text) || (++n, text != kMagic))
+        if (lines.empty() || (++n, lines[0] != kMagic))
             throw std::runtime_error("not a replay (no '" + std::string(kMagic) + "')");
-        while (std::getline(in, text)) {
-            ++n;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            n = i + 1;
+            std::string& text = lines[i];
             if (!text.empty() && text.back() == '\r') text.pop_back();
             Line l = split(text, 1);
             if (l.words.empty() || l.words[0][0] == '#') continue;
@@ -345,9 +347,8 @@ Replay parseReplay(std::istream& in, const std::string& name) {
     return r;
 }
 
-Replay parseReplay(const std::string& text, const std::string& name) {
-    std::istringstream in(text);
-    return parseReplay(in, name);
+Replay parseReplay(std::istream& in, const std::string& name) {
+    return parseReplay(std::string(std::istreambuf_iterator<char>(in), {}), name);
 }
 
 }  // namespace pd
