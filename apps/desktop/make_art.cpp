@@ -1,9 +1,10 @@
-// Writes the game's pictures: popdome_make_art [ASSETS_DIR] (default assets). The wreath of the
-// high-score screen (images/wreath.png): a laurel wreath drawn from ellipses and arcs on a clear
-// background, kept as how much of each of its paints (the metal's dark and light, the ribbon,
-// white) every pixel holds, so that its materials paint it gold, silver or bronze. The house ads'
-// creatives (ads/): bubbles over day and night water and the gold wreath, large enough to stay
-// sharp on a phone of three pixels per point. Every pixel is 4x4 samples.
+// Draws the game's pictures: popdome_make_art OUT_DIR writes them losslessly into OUT_DIR, and
+// tools/make-art packs them into assets/ for the page's download. The wreath of the high-score
+// screen (wreath.png): a laurel wreath drawn from ellipses and arcs on a clear background, kept
+// as how much of each of its paints (the metal's dark and light, the ribbon, white) every pixel
+// holds, so that its materials paint it gold, silver or bronze. The house ads' creatives (day.ppm,
+// night.ppm, wreath.ppm): bubbles over day and night water and the gold wreath, large enough to
+// stay sharp on a phone of three pixels per point. Every pixel is 4x4 samples.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kSize = 256;
-constexpr int kCreativeSize = 768;  // the creative box is about 280 points across on a phone
+constexpr int kCreativeSize = 848;  // the creative box is 281 points across on a 390-point phone: 3 pixels a point
 constexpr float kPi = 3.14159265f;
 
 struct Rgb {
@@ -223,6 +224,19 @@ Sample wreathCreative(const std::vector<Leaf>& all, float x, float y) {
     return opaque(mix(c, gilded({w.v[0], w.v[1], w.v[2], w.v[3]}), w.alpha));
 }
 
+// A binary PPM of the colour, top row first: what cjpeg reads.
+bool writePpm(const pd::render::Image& image, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    for (int y = image.height - 1; y >= 0; --y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+            std::fwrite(p, 1, 3, f);
+        }
+    return std::fclose(f) == 0;
+}
+
 bool write(bool ok, const std::string& path) {
     if (!ok) {
         std::fprintf(stderr, "popdome_make_art: cannot write %s\n", path.c_str());
@@ -235,18 +249,22 @@ bool write(bool ok, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string assets = argc > 1 ? argv[1] : "assets";
-    std::string path = assets + "/images/wreath.png";
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: popdome_make_art OUT_DIR (tools/make-art packs them into assets/)\n");
+        return 2;
+    }
+    std::string out = argv[1];
+    std::string path = out + "/wreath.png";
     if (!write(pd::render::writePng(wreath(), path), path)) return 1;
     std::vector<Leaf> all = leaves();
     const std::pair<const char*, std::function<Sample(float, float)>> creatives[] = {
-        {"day.jpg", [](float x, float y) { return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1}); }},
-        {"night.jpg", [](float x, float y) { return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1}); }},
-        {"wreath.jpg", [&](float x, float y) { return wreathCreative(all, x, y); }},
+        {"day.ppm", [](float x, float y) { return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1}); }},
+        {"night.ppm", [](float x, float y) { return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1}); }},
+        {"wreath.ppm", [&](float x, float y) { return wreathCreative(all, x, y); }},
     };
     for (const auto& [file, shader] : creatives) {
-        path = assets + "/ads/" + file;
-        if (!write(pd::render::writeJpeg(picture(kCreativeSize, shader), path, 85), path)) return 1;
+        path = out + "/" + file;
+        if (!write(writePpm(picture(kCreativeSize, shader), path), path)) return 1;
     }
     return 0;
 }

@@ -20,11 +20,6 @@ bool writePng(const Image& image, const std::string& path) {
     return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
 }
 
-bool writeJpeg(const Image& image, const std::string& path, int quality) {
-    stbi_flip_vertically_on_write(1);
-    return stbi_write_jpg(path.c_str(), image.width, image.height, 4, image.pixels.data(), quality) != 0;
-}
-
 Image painted(const Image& paints, const std::vector<Color>& colors) {
     if (paints.height % 2 != 0 || paints.width <= 0) return {};
     Image out;

@@ -20,8 +20,6 @@ struct Image {
 
 // Writes a PNG (top row first, as viewers expect); false when the file cannot be written.
 bool writePng(const Image& image, const std::string& path);
-// Writes a JPEG of the colour (alpha is dropped); false when the file cannot be written.
-bool writeJpeg(const Image& image, const std::string& path, int quality);
 // Reads a PNG or any format stb_image knows; an empty image when it cannot.
 Image readImage(const std::string& path);
 // A picture of paints coloured: how much of each paint a pixel takes is kept in two pictures
