@@ -20,6 +20,7 @@ namespace pd::desktop {
 namespace {
 
 std::string lastGlfwError;
+constexpr int kSmoothEdgeSamples = 4;
 
 void rememberError(int, const char* description) { lastGlfwError = description; }
 
@@ -97,7 +98,9 @@ GLFWwindow* openWindow(int width, int height) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // The renderer smooths edges in a picture of its own: a still screen's water then needs
+    // only one sample per pixel.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
     if (!w) {
@@ -226,7 +229,7 @@ int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameSessio
     glfwSetKeyCallback(w, onKey);
     glfwSetWindowIconifyCallback(w, onIconify);
     try {
-        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
+        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion, kSmoothEdgeSamples});
         return WindowApp(w, std::move(shown), renderer).run(args.capture);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());

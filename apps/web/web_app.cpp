@@ -108,15 +108,18 @@ constexpr const char* kCanvasName =
 std::string lastGlfwError;
 void rememberGlfwError(int, const char* description) { lastGlfwError = description; }
 
-GLFWwindow* openContext(int width, int height, double devicePixelRatio) {
+// Screens of two or more device pixels per CSS pixel show no jagged edges worth a phone's fill
+// rate. Below that the renderer smooths edges in a picture of its own rather than the canvas: a
+// still screen's water then needs one sample per pixel.
+int smoothEdgeSamples() { return emscripten_get_device_pixel_ratio() < 2 ? 4 : 0; }
+
+GLFWwindow* openContext(int width, int height) {
     glfwSetErrorCallback(rememberGlfwError);
     if (!glfwInit()) throw std::runtime_error("cannot start GLFW (" + lastGlfwError + ")");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    // Screens of two or more device pixels per CSS pixel show no jagged edges worth a phone's
-    // fill rate.
-    glfwWindowHint(GLFW_SAMPLES, devicePixelRatio < 2 ? 4 : 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
     if (!w) throw std::runtime_error("this browser gives no WebGL2 context");
     glfwMakeContextCurrent(w);
@@ -230,7 +233,7 @@ WebApp::WebApp() {
     cssHeight_ = size.cssHeight;
     width_ = size.width;
     height_ = size.height;
-    window_ = openContext(width_, height_, emscripten_get_device_pixel_ratio());
+    window_ = openContext(width_, height_);
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
 
     SessionOptions o;
@@ -269,7 +272,7 @@ WebApp::~WebApp() {
 }
 
 std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() {
-    return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion()});
+    return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion(), smoothEdgeSamples()});
 }
 
 void WebApp::leave() { session_->leave(); }

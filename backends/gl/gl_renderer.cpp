@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -14,6 +15,7 @@
 #include "gl/gpu_cache.h"
 #include "gl/scene_view.h"
 #include "gl/shaders.h"
+#include "gl/still_picture.h"
 
 namespace pd::render {
 
@@ -40,13 +42,16 @@ struct Blended {
 // is mostly tiny bubbles, and they need few triangles.
 int sphereSegments(float pixels) { return pixels < 12 ? 8 : pixels < 48 ? 16 : 0; }
 
-// The on-screen diameter, in pixels, of an instance of a sphere.
-float onScreen(const Instance& in, const GpuMesh& gpu, const SceneView& v) {
+// The on-screen size, in pixels, of `length` in an instance's own units.
+float onScreen(const Instance& in, float length, const SceneView& v) {
     const auto& m = in.model.m;
     float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
                                       m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
-    return 2 * gpu.radius * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
+    return length * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
+
+// The on-screen diameter, in pixels, of an instance of a sphere.
+float onScreen(const Instance& in, const GpuMesh& gpu, const SceneView& v) { return onScreen(in, 2 * gpu.radius, v); }
 
 // A fingerprint of what a frame shows, leaving out the water's own motion and texts far off
 // screen (a screen's label swinging where no one sees it).
@@ -93,6 +98,45 @@ private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
+// The framebuffers bound when a frame is asked for, and the samples per pixel of the one drawn into.
+struct BoundTarget {
+    GLint draw = 0, read = 0, samples = 0;
+    static BoundTarget now() {
+        BoundTarget t;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &t.draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &t.read);
+        glGetIntegerv(GL_SAMPLES, &t.samples);
+        return t;
+    }
+    void bind(int width, int height) const {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glViewport(0, 0, width, height);
+    }
+};
+
+// The water batches of a view, and the rest of it.
+std::pair<SceneView, SceneView> splitWater(const SceneView& v) {
+    SceneView water = v, rest = v;
+    water.batches.clear();
+    water.texts.clear();
+    water.halos.clear();
+    rest.batches.clear();
+    for (const Batch& b : v.batches) (b.kind == ShaderKind::Water ? water : rest).batches.push_back(b);
+    return {std::move(water), std::move(rest)};
+}
+
+// Whether the picture but its water stays the same while the view does: no film that shows
+// shimmers by the shaders' clock (one grown from nothing is not seen), and the water covers what
+// lies behind it.
+bool stillButTheWater(const SceneView& v) {
+    auto seen = [&](const Instance& in, const Mesh& mesh) { return onScreen(in, distance(mesh.boundsMax, mesh.boundsMin), v) >= 0.5f; };
+    return std::none_of(v.batches.begin(), v.batches.end(), [&](const Batch& b) {
+        bool shimmers = b.kind == ShaderKind::Bubble && std::any_of(b.instances.begin(), b.instances.end(), [&](const Instance& in) { return seen(in, *b.mesh); });
+        return shimmers || (b.kind == ShaderKind::Water && b.transparent);
+    });
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -114,6 +158,8 @@ struct GlRenderer::Impl {
     }
 
     void draw(Engine& engine, int width, int height);
+    void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
+    void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height);
     void drawScene(SceneView& v);
     void drawOverlay(Engine& engine, const std::string& root, int width, int height);
     void uploadInstances(std::vector<Batch>& batches);
@@ -138,6 +184,7 @@ struct GlRenderer::Impl {
     MeshCache meshes;
     TextureCache textures;
     AdOverlay overlay{shaders, font, textures};
+    KeptPicture kept;
     FrameStats stats;
     PopBursts bursts{config.reducedMotion};
     LabelFades fades;
@@ -171,14 +218,56 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     lastSignature = signature;
     lastWidth = width;
     lastHeight = height;
+    AdsOverlay ads = engine.ads().overlay(float(width), float(height));
+    BoundTarget target = BoundTarget::now();
+    int samples = std::max(config.samples, int(target.samples));
+    bool keepable = v.hasCamera && !standIn.engine && !ads.banner && !ads.interstitial && stillButTheWater(v);
+    if (stats.sameAsLast && keepable) {
+        drawStill(v, signature, target, samples, width, height);
+    } else if (samples > target.samples) {
+        PictureBuffer& smooth = kept.buffer();
+        smooth.bind(width, height, samples);
+        drawWhole(engine, v, ads, width, height);
+        smooth.resolveInto(GLuint(target.draw));
+    } else {
+        drawWhole(engine, v, ads, width, height);
+    }
+    target.bind(width, height);
+    meshes.endFrame();
+}
+
+void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (v.hasCamera) drawScene(v);
-    if (standIn.engine) drawOverlay(engine, standIn.overlay, width, height);
-    stats.drawCalls += overlay.draw(engine.ads().overlay(float(width), float(height)), width, height);
-    meshes.endFrame();
+    if (const Engine::StandIn& standIn = engine.standIn(); standIn.engine)
+        drawOverlay(engine, standIn.overlay, width, height);
+    stats.drawCalls += overlay.draw(ads, width, height);
+}
+
+// While only the water moves, the rest of the picture is drawn once and kept (the water's depth
+// hides what lies behind it there too); each frame then draws the water and lays the kept
+// picture over it.
+void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width,
+                                 int height) {
+    auto [water, rest] = splitWater(v);
+    if (!kept.holds(signature, width, height)) {
+        kept.startKeeping(width, height, samples);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        drawScene(water);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        drawScene(rest);
+        kept.keep(signature);
+    }
+    target.bind(width, height);
+    glClearColor(v.background.r, v.background.g, v.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(water);
+    kept.drawOver(shaders.get(ShaderKind::Picture).id);
+    ++stats.drawCalls;
 }
 
 void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int width, int height) {

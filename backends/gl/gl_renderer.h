@@ -24,6 +24,9 @@ struct RenderConfig {
     // waves and the bubbles' shimmer hold, and a pop's burst fades where it is instead of
     // spreading; the game itself plays the same.
     bool reducedMotion = false;
+    // Samples per pixel for smooth edges: with more than the bound framebuffer has, frames are
+    // drawn into a multisampled picture of the renderer's own and resolved into it.
+    int samples = 0;
 };
 
 struct FrameStats {

@@ -57,47 +57,15 @@ OffscreenContext::~OffscreenContext() {
     eglTerminate(display_);
 }
 
-RenderTarget::RenderTarget(int width, int height, int samples) : width_(width), height_(height) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = samples < maxSamples ? samples : maxSamples;
-    glGenRenderbuffers(1, &colorMs_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorMs_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depthMs_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthMs_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &drawFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorMs_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthMs_);
-
-    glGenRenderbuffers(1, &colorResolved_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorResolved_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorResolved_);
+RenderTarget::RenderTarget(int width, int height, int samples) : width_(width), height_(height), samples_(samples) {
     bind();
 }
 
-RenderTarget::~RenderTarget() {
-    glDeleteFramebuffers(1, &drawFbo_);
-    glDeleteFramebuffers(1, &resolveFbo_);
-    GLuint rbs[] = {colorMs_, depthMs_, colorResolved_};
-    glDeleteRenderbuffers(3, rbs);
-}
-
-void RenderTarget::bind() {
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glViewport(0, 0, width_, height_);
-}
+void RenderTarget::bind() { buffer_.bind(width_, height_, samples_); }
 
 Image RenderTarget::read() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    buffer_.resolveToTexture();
+    buffer_.bindForReading();
     Image img = readPixels(width_, height_);
     bind();
     return img;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gl/image.h"
+#include "gl/still_picture.h"
 
 namespace pd::render {
 
@@ -22,13 +23,11 @@ private:
     void* context_ = nullptr;
 };
 
-// A multisampled colour and depth target of a fixed size, resolved when read.
+// A colour and depth target of a fixed size, multisampled unless one sample is asked for,
+// resolved when read.
 class RenderTarget {
 public:
     RenderTarget(int width, int height, int samples = 4);
-    ~RenderTarget();
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,9 +37,8 @@ public:
     Image read();
 
 private:
-    int width_, height_;
-    unsigned drawFbo_ = 0, resolveFbo_ = 0;
-    unsigned colorMs_ = 0, depthMs_ = 0, colorResolved_ = 0;
+    int width_, height_, samples_;
+    PictureBuffer buffer_;
 };
 
 // The bound framebuffer's picture (a window's back buffer, say), after the drawing finishes.

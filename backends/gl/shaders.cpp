@@ -311,6 +311,22 @@ void main() {
 }
 )";
 
+// A picture of the screen's size laid over it pixel for pixel, its colours premultiplied: one
+// triangle that covers the screen, with no vertex data.
+const char* kPictureVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPictureFragment = R"(
+precision highp float;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 GLuint startCompile(GLenum type, const std::vector<const char*>& parts) {
     std::vector<const char*> sources{"#version 300 es\n"};
     sources.insert(sources.end(), parts.begin(), parts.end());
@@ -394,7 +410,7 @@ const char* meshBody(ShaderKind k) {
 }
 
 const char* kindName(ShaderKind k) {
-    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay"};
+    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture"};
     return names[static_cast<int>(k)];
 }
 
@@ -403,7 +419,7 @@ Program startMeshProgram(ShaderKind k, bool textured) {
     return startLink({kMeshVertex}, {define, kMeshCommon, meshBody(k)}, kindName(k));
 }
 
-bool isMesh(ShaderKind k) { return k != ShaderKind::Text && k != ShaderKind::Halo && k != ShaderKind::Overlay; }
+bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 
 }  // namespace
 
@@ -424,6 +440,7 @@ ShaderLibrary::ShaderLibrary() {
     programs_[static_cast<int>(ShaderKind::Text)] = startLink({kTextVertex}, {kTextFragment}, "text");
     programs_[static_cast<int>(ShaderKind::Halo)] = startLink({kTextVertex}, {kHaloFragment}, "halo");
     programs_[static_cast<int>(ShaderKind::Overlay)] = startLink({kOverlayVertex}, {kOverlayFragment}, "overlay");
+    programs_[static_cast<int>(ShaderKind::Picture)] = startLink({kPictureVertex}, {kPictureFragment}, "picture");
 }
 
 void ShaderLibrary::finish() {

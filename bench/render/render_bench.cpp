@@ -55,6 +55,24 @@ void waves(benchmark::internal::Benchmark* b) {
         for (int wave : {3, 40, 120, 400}) b->Args({wave, samples});
     b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
+// The settled begin screen (only the water moves) as the window draws it: one sample per pixel
+// on screen, edges smoothed in the renderer's own picture, two game frames per drawn one.
+void BM_StillScreen(benchmark::State& state) {
+    if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
+    pd::GameDriver game{{}};
+    game.wait(3);
+    pd::render::RenderTarget target(kWidth, kHeight, 1);
+    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, 4});
+    renderer.draw(game.engine(), kWidth, kHeight);
+    glFinish();
+    for (auto _ : state) {
+        game.frames(2);
+        renderer.draw(game.engine(), kWidth, kHeight);
+        glFinish();
+    }
+    state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
+}
+BENCHMARK(BM_StillScreen)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameFrame)->Apply(waves);
 BENCHMARK(BM_DrawOnly)->Apply(waves);
 

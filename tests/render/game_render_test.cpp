@@ -283,3 +283,74 @@ TEST_F(GameRender, TheHighScoreWreathsAreGoldSilverAndBronze) {
 
 }  // namespace
 }  // namespace pd::testing
+
+namespace pd::testing {
+namespace {
+
+// While only the water moves, the window draws the water and lays the rest of the picture over
+// it from a copy kept since the screen came to rest; the window itself has one sample per pixel
+// and the renderer smooths edges in a picture of its own. Either way, a frame must look as one
+// drawn whole into a multisampled target, with the water still moving.
+TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
+    struct Still {
+        const char* name;
+        std::function<void(Prefs&)> prefs;
+        std::function<void(GameDriver&)> reach;
+    };
+    const Still screens[] = {
+        {"begin", {}, [](GameDriver&) {}},
+        {"high scores", [](Prefs& p) { p.setInt("HighDayScore1DoneCount", 2), p.setInt("HighDayScore1", 81); },
+         [](GameDriver& g) { g.press("btScore"), g.wait(2); }},
+        {"night begin", [](Prefs& p) { p.setString("myLevelName", "Night"), p.setInt("HighDayScore1DoneCount", 1); },
+         [](GameDriver&) {}},
+    };
+    struct Target {
+        const char* name;
+        int rendererSamples, targetSamples;
+    };
+    const Target targets[] = {{"multisampled target", 0, 4}, {"as the window", 4, 1}};
+    auto drawInto = [&](int samples) {
+        render::RenderTarget target(engine().width(), engine().height(), samples);
+        renderer->draw(engine(), engine().width(), engine().height());
+        return target.read();
+    };
+    auto renderWith = [&](int samples) {
+        renderer = std::make_unique<render::GlRenderer>(render::RenderConfig{POPDOME_SOURCE_ASSETS, "", false, samples});
+    };
+    auto compare = [](const render::Image& a, const render::Image& b, int& most, int& moved) {
+        most = moved = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                most = std::max(most, difference(a.at(x, y), b.at(x, y)));
+                moved += difference(a.at(x, y), b.at(x, y)) > 3;
+            }
+    };
+    for (const Still& still : screens)
+        for (Screen s : kScreens)
+            for (const Target& t : targets) {
+                SCOPED_TRACE(std::string(still.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + t.name);
+                boot(s, still.prefs);
+                still.reach(*game);
+                renderWith(0);
+                render::Image reference = drawInto(4);
+                renderWith(t.rendererSamples);
+                int most = 0, moved = 0;
+                compare(drawInto(t.targetSamples), reference, most, moved);
+                EXPECT_LE(most, 6) << "drawn whole";
+                int wholeCalls = renderer->lastFrame().drawCalls;
+                game->frames(2);
+                render::Image before = drawInto(t.targetSamples);  // the first at rest: the rest of it is kept
+                game->frames(30);
+                render::Image kept = drawInto(t.targetSamples);
+                ASSERT_TRUE(renderer->lastFrame().sameAsLast) << "the screen is not at rest";
+                EXPECT_LT(renderer->lastFrame().drawCalls, wholeCalls) << "drawn whole again";
+                renderWith(0);
+                compare(kept, drawInto(4), most, moved);
+                EXPECT_LE(most, 6) << "drawn from the kept picture";
+                compare(kept, before, most, moved);
+                EXPECT_GT(moved, s.w * s.h / 20) << "the water stood still";
+            }
+}
+
+}  // namespace
+}  // namespace pd::testing

@@ -1,0 +1,63 @@
+#pragma once
+// A picture the renderer draws into itself: to smooth edges with more samples than the screen's
+// framebuffer has, and to keep a still screen's picture without its water, so that while nothing
+// but the water moves only the water is drawn again and the kept picture is laid over it.
+#include <cstdint>
+
+#include "gl/gl.h"
+
+namespace pd::render {
+
+class PictureBuffer {
+public:
+    PictureBuffer() = default;
+    ~PictureBuffer();
+    PictureBuffer(const PictureBuffer&) = delete;
+    PictureBuffer& operator=(const PictureBuffer&) = delete;
+
+    // Colour and depth of this size and samples per pixel (one is none; made again when any
+    // changes), bound for drawing.
+    void bind(int width, int height, int samples);
+    // The picture into the framebuffer `target`, of the same size.
+    void resolveInto(GLuint target);
+    // The picture as a texture of one sample per pixel.
+    GLuint resolveToTexture();
+    // Binds that texture's framebuffer for reading.
+    void bindForReading();
+
+private:
+    void release();
+    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint drawFbo_ = 0, colorMs_ = 0, depth_ = 0;
+    GLuint textureFbo_ = 0, texture_ = 0;
+};
+
+// A still screen's picture, everything but its water, over transparent black (colours
+// premultiplied, as the renderer blends them).
+class KeptPicture {
+public:
+    KeptPicture();
+    ~KeptPicture();
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    // Whether the picture kept is that of the frame with this fingerprint and size.
+    bool holds(uint64_t signature, int width, int height) const;
+    // The buffer, bound for drawing what is to be kept, cleared to transparent black.
+    void startKeeping(int width, int height, int samples);
+    // Keeps what was drawn since startKeeping under this fingerprint.
+    void keep(uint64_t signature);
+    // The buffer, for drawing a frame that is not kept; the picture kept is lost.
+    PictureBuffer& buffer();
+    // Lays the picture kept over the bound framebuffer with `picture`, the Picture program.
+    void drawOver(GLuint picture);
+
+private:
+    PictureBuffer buffer_;
+    GLuint texture_ = 0, vao_ = 0;
+    uint64_t signature_ = 0;
+    int width_ = 0, height_ = 0;
+    bool held_ = false;
+};
+
+}  // namespace pd::render
