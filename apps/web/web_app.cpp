@@ -120,6 +120,10 @@ GLFWwindow* openContext(int width, int height) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SAMPLES, 0);
+    // Every pixel is drawn opaque and nothing uses a stencil: an opaque canvas without one costs
+    // the browser less to keep and to put on the page.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
     if (!w) throw std::runtime_error("this browser gives no WebGL2 context");
     glfwMakeContextCurrent(w);

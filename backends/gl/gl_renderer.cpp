@@ -266,7 +266,8 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScene(water);
-    kept.drawOver(shaders.get(ShaderKind::Picture).id);
+    const Program& picture = shaders.get(ShaderKind::Picture);
+    kept.drawOver(picture.id, picture.screen);
     ++stats.drawCalls;
 }
 

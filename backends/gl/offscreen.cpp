@@ -71,14 +71,4 @@ Image RenderTarget::read() {
     return img;
 }
 
-Image readPixels(int width, int height) {
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.pixels.resize(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
-    return img;
-}
-
 }  // namespace pd::render

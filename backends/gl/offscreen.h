@@ -41,7 +41,4 @@ private:
     PictureBuffer buffer_;
 };
 
-// The bound framebuffer's picture (a window's back buffer, say), after the drawing finishes.
-Image readPixels(int width, int height);
-
 }  // namespace pd::render

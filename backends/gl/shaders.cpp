@@ -311,13 +311,12 @@ void main() {
 }
 )";
 
-// A picture of the screen's size laid over it pixel for pixel, its colours premultiplied: one
-// triangle that covers the screen, with no vertex data.
+// A picture of the screen's size laid over it pixel for pixel, its colours premultiplied, on
+// rectangles given in pixels.
 const char* kPictureVertex = R"(
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main() { gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0); }
 )";
 
 const char* kPictureFragment = R"(

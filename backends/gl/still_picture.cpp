@@ -1,6 +1,7 @@
 #include "gl/still_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pd::render {
 
@@ -62,9 +63,66 @@ GLuint PictureBuffer::resolveToTexture() {
 
 void PictureBuffer::bindForReading() { glBindFramebuffer(GL_READ_FRAMEBUFFER, textureFbo_ ? textureFbo_ : drawFbo_); }
 
-KeptPicture::KeptPicture() { glGenVertexArrays(1, &vao_); }
+namespace {
 
-KeptPicture::~KeptPicture() { glDeleteVertexArrays(1, &vao_); }
+constexpr int kTile = 32;
+
+// The tiles of the screen where a picture over transparent black shows anything, as runs along
+// each row of tiles: rectangles in pixels, two triangles each.
+std::vector<float> shownTiles(const Image& picture) {
+    int w = picture.width, h = picture.height;
+    int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    std::vector<char> shown(size_t(columns) * rows, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* line = picture.pixels.data() + size_t(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            uint32_t rgba;
+            std::memcpy(&rgba, line + size_t(x) * 4, 4);
+            if (rgba) shown[size_t(y / kTile) * columns + x / kTile] = 1;
+        }
+    }
+    std::vector<float> triangles;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns;) {
+            if (!shown[size_t(r) * columns + c]) {
+                ++c;
+                continue;
+            }
+            int first = c;
+            while (c < columns && shown[size_t(r) * columns + c]) ++c;
+            float x0 = float(first * kTile), x1 = float(std::min(c * kTile, w));
+            float y0 = float(r * kTile), y1 = float(std::min((r + 1) * kTile, h));
+            triangles.insert(triangles.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
+    return triangles;
+}
+
+}  // namespace
+
+Image readPixels(int width, int height) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    return img;
+}
+
+KeptPicture::KeptPicture() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+}
+
+KeptPicture::~KeptPicture() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
 
 bool KeptPicture::holds(uint64_t signature, int width, int height) const {
     return held_ && signature == signature_ && width == width_ && height == height_;
@@ -80,8 +138,14 @@ void KeptPicture::startKeeping(int width, int height, int samples) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Read back once per picture kept, so that each frame lays it over the water only where it shows.
 void KeptPicture::keep(uint64_t signature) {
     texture_ = buffer_.resolveToTexture();
+    buffer_.bindForReading();
+    std::vector<float> triangles = shownTiles(readPixels(width_, height_));
+    vertices_ = GLsizei(triangles.size() / 2);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(float)), triangles.data(), GL_STATIC_DRAW);
     signature_ = signature;
     held_ = true;
 }
@@ -91,15 +155,17 @@ PictureBuffer& KeptPicture::buffer() {
     return buffer_;
 }
 
-void KeptPicture::drawOver(GLuint picture) {
+void KeptPicture::drawOver(GLuint picture, GLint screen) {
+    if (vertices_ == 0) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(picture);
+    glUniform2f(screen, float(width_), float(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, vertices_);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

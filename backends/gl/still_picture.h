@@ -3,8 +3,10 @@
 // framebuffer has, and to keep a still screen's picture without its water, so that while nothing
 // but the water moves only the water is drawn again and the kept picture is laid over it.
 #include <cstdint>
+#include <vector>
 
 #include "gl/gl.h"
+#include "gl/image.h"
 
 namespace pd::render {
 
@@ -49,15 +51,20 @@ public:
     void keep(uint64_t signature);
     // The buffer, for drawing a frame that is not kept; the picture kept is lost.
     PictureBuffer& buffer();
-    // Lays the picture kept over the bound framebuffer with `picture`, the Picture program.
-    void drawOver(GLuint picture);
+    // Lays the picture kept over the bound framebuffer with the Picture program `picture`,
+    // whose uniform `screen` takes the screen's size; only where it shows anything.
+    void drawOver(GLuint picture, GLint screen);
 
 private:
     PictureBuffer buffer_;
-    GLuint texture_ = 0, vao_ = 0;
+    GLuint texture_ = 0, vao_ = 0, vbo_ = 0;
+    GLsizei vertices_ = 0;
     uint64_t signature_ = 0;
     int width_ = 0, height_ = 0;
     bool held_ = false;
 };
+
+// The bound framebuffer's picture (a window's back buffer, say), after the drawing finishes.
+Image readPixels(int width, int height);
 
 }  // namespace pd::render
