@@ -1,6 +1,7 @@
 #include "gl/scene_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -20,9 +21,23 @@ Vec3 rgb(Color c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
 // (the fly's headlights at 200) reads as a strong light rather than a white-out.
 float perceived(float intensity) { return intensity <= 1 ? intensity : 1 + std::log(intensity); }
 
+// The six planes that bound a view, each as a unit normal pointing inward and an offset.
+using Plane = std::array<float, 4>;
+std::array<Plane, 6> viewPlanes(const Mat4& viewProj) {
+    std::array<Plane, 6> planes;
+    for (int i = 0; i < 6; ++i) {
+        float side = i % 2 ? -1.0f : 1.0f;
+        Plane& p = planes[i];
+        for (int c = 0; c < 4; ++c) p[c] = viewProj.at(3, c) + side * viewProj.at(i / 2, c);
+        float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        for (float& f : p) f /= length;
+    }
+    return planes;
+}
+
 class Gatherer {
 public:
-    Gatherer(SceneView& view, Font& font) : v_(view), font_(font) {}
+    Gatherer(SceneView& view, Font& font) : v_(view), font_(font), planes_(viewPlanes(view.viewProj)) {}
 
     void object(GameObject& o) {
         for (auto& c : o.components()) {
@@ -36,6 +51,16 @@ public:
 
 private:
     float depthOf(Vec3 p) const { return dot(p - v_.cameraPos, v_.forward); }
+
+    // Whether the sphere round the mesh's box, placed by `model`, reaches into the view.
+    bool inView(const Mat4& model, const Mesh& mesh) const {
+        if (mesh.boundsMin == mesh.boundsMax) return true;  // no box known
+        Vec3 centre = model.transformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+        float radius = (mesh.boundsMax - mesh.boundsMin).length() * 0.5f * largestScale(model);
+        for (const Plane& p : planes_)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        return true;
+    }
 
     // Seen from its +z side a flat thing would read mirrored: turn it round its y axis.
     bool seenFromBehind(const Mat4& model) const {
@@ -55,6 +80,8 @@ private:
         Batch& b = v_.batches[it->second];
         b.instances.push_back({model, depth});
         b.depth = std::max(b.depth, depth);
+        if (!inView(model, *r.mesh)) return;
+        b.inView = true;
         if (!r.material->caption.empty() && r.material->captionColor.a > 0) caption(model, *r.mesh, *r.material, depth);
     }
 
@@ -135,10 +162,17 @@ private:
     SceneView& v_;
     Font& font_;
     std::map<std::pair<const Mesh*, const Material*>, size_t> batchOf_;
+    std::array<Plane, 6> planes_;
     bool sunTaken_ = false;
 };
 
 }  // namespace
+
+float largestScale(const Mat4& model) {
+    const auto& m = model.m;
+    return std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                               m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+}
 
 float captionCapHeight(Font& font, const Mesh& face, const std::string& caption) {
     float w = face.boundsMax.x - face.boundsMin.x, h = face.boundsMax.y - face.boundsMin.y;
@@ -191,6 +225,7 @@ SceneView gatherScene(Engine& engine, int width, int height, Font& font, const G
     Gatherer g(v, font);
     for (GameObject* o : engine.scene().all())
         if (!only || isUnder(o, only)) g.object(*o);
+    std::erase_if(v.batches, [](const Batch& b) { return !b.inView; });
     return v;
 }
 

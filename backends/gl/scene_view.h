@@ -31,6 +31,7 @@ struct Batch {
     bool transparent;
     float depth;  // of its farthest instance
     std::vector<Instance> instances;
+    bool inView = false;  // some instance reaches into the camera's view
 };
 
 struct TextItem {
@@ -80,8 +81,12 @@ struct SceneView {
     std::vector<Burstable> burstables;
 };
 
+// The largest factor by which `model` stretches a length.
+float largestScale(const Mat4& model);
+
 // Reads the scene as the main camera sees it on a `width` x `height` screen; with `only`, just
-// that object and the objects under it.
+// that object and the objects under it. Batches
+// wholly outside the view (the screens waiting beside the arena) are left out.
 SceneView gatherScene(Engine& engine, int width, int height, Font& font, const GameObject* only = nullptr);
 // The cap height a face's caption is drawn at, in the face mesh's units: as large as the face's
 // height allows, smaller where a long caption would pass its sides. 0 for a flat mesh.
