@@ -20,7 +20,11 @@ out vec3 vLocal;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactors turn normals as the inverse transpose does, up to a length the fragment
+    // shaders normalise away, without a division per vertex; a mirroring model keeps them outward.
+    mat3 m = mat3(aModel);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactors * aNormal * sign(dot(m[0], cofactors[0]));
     vUv = aUv;
     vLocal = aPosition;
     gl_Position = uViewProj * world;
@@ -170,7 +174,13 @@ void main() {
 )";
 
 // Soap film: clear in the middle, a coloured rim and rainbow sheen toward the edge, a bright highlight.
+// Its rainbow's cosines come from a parabola (off by at most 0.001): films cover much of a big wave.
 const char* kBubble = R"(
+vec3 turnCos(vec3 t) {
+    t = fract(t + 0.75) - 0.5;
+    vec3 y = t * (8.0 - 16.0 * abs(t));
+    return y * (0.775 + 0.225 * abs(y));
+}
 void main() {
     vec3 V = viewDir();
     vec3 N = normalize(vNormal);
@@ -182,7 +192,8 @@ void main() {
     float outline = smoothstep(0.5, 0.6, g);
     float rimAmount = pow(g, 2.2) * (1.0 - outline);
     float phase = ndv * 3.0 + uTime * 0.25 + vLocal.y * 0.6;
-    vec3 film = 0.5 + 0.5 * cos(6.2831 * (phase + vec3(0.0, 0.33, 0.67)));
+    // cos(6.2831 x) counted in turns: the colours cycle as they always have.
+    vec3 film = 0.5 + 0.5 * turnCos((phase + vec3(0.0, 0.33, 0.67)) * 0.99998642);
     vec3 diffuse, specular;
     lighting(N, V, 90.0, diffuse, specular);
     vec4 c = baseColor();
