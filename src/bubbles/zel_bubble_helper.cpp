@@ -53,6 +53,8 @@ void ZelBubbleHelper::fixedUpdate() {
     GameObject* target = TargetToFloat.get();
     if (!target) {
         TargetToFloat = findOwnTarget();
+        // The lookup misses again until an object is made, renamed or switched on.
+        if (!TargetToFloat) restUntilSceneChanges();
         return;
     }
     Transform& t = gameObject().transform();

@@ -179,8 +179,19 @@ void Engine::runPhysicsSteps(double gameSeconds) {
     }
 }
 
+void Engine::runFixedUpdates() {
+    // As forEachLiveBehaviour, skipping the resting: a change of the scene in this pass wakes
+    // them for the rest of it.
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->hasFixedUpdate_ && b->started_ && b->restingAt_ != scene_.structureVersion() && b->activeAndEnabled())
+            b->fixedUpdate();
+    }
+}
+
 void Engine::physicsStep() {
-    forEachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); }, &Behaviour::hasFixedUpdate_);
+    runFixedUpdates();
     auto pairs = physics_.step(static_cast<float>(config_.fixedDeltaTime));
     for (const TriggerPair& p : pairs) {
         auto deliver = [](Collider& self, Collider& other) {

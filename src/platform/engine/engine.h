@@ -190,6 +190,7 @@ private:
     void runStarts();
     void runPhysicsSteps(double gameSeconds);
     void physicsStep();
+    void runFixedUpdates();
     void deliverActions();
     void deliverPresses();
     void runUpdates();

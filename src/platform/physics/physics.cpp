@@ -14,7 +14,6 @@ using physics::Contact;
 using physics::kNoHit;
 using physics::MeshCache;
 using physics::Shape;
-using physics::ShapeInputs;
 
 namespace {
 // A gap this small still counts as touching, so a resting body keeps its support.
@@ -33,6 +32,39 @@ bool triggers(const Collider& c) { return c.isTrigger && c.shape() != ColliderSh
 
 bool simulated(const RigidBody& b) {
     return !b.isKinematic && b.enabled() && b.gameObject().activeInHierarchy();
+}
+
+// Everything a collider's world shape is made from: while these stay the same, so does the shape.
+// Compared for every collider in every step, so it is read without a virtual call.
+struct ShapeInputs {
+    uint64_t transform = 0;  // the object's transform version; 0 for never read
+    Vec3 center{};
+    float own[3]{};  // the radius, height and direction, or the size, by kind
+    const Mesh* mesh = nullptr;
+    bool operator==(const ShapeInputs&) const = default;
+};
+
+inline ShapeInputs inputsOf(const Collider& c, ColliderShape kind) {
+    ShapeInputs in{c.gameObject().transform().version(), c.center};
+    switch (kind) {
+        case ColliderShape::Sphere: in.own[0] = static_cast<const SphereCollider&>(c).radius; break;
+        case ColliderShape::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            in.own[0] = k.radius;
+            in.own[1] = k.height;
+            in.own[2] = float(k.direction);
+            break;
+        }
+        case ColliderShape::Box: {
+            Vec3 size = static_cast<const BoxCollider&>(c).size;
+            in.own[0] = size.x;
+            in.own[1] = size.y;
+            in.own[2] = size.z;
+            break;
+        }
+        case ColliderShape::Mesh: in.mesh = static_cast<const MeshCollider&>(c).mesh; break;
+    }
+    return in;
 }
 
 Quat turned(Quat q, Vec3 w, float h) {
@@ -61,18 +93,28 @@ float SphereCollider::worldRadius() const {
 struct PhysicsWorld::Impl {
     struct Entry {
         Collider* collider = nullptr;  // null once removed
+        ColliderShape kind = ColliderShape::Sphere;
         uint64_t order = 0;            // registration order, which orders the events
         // Refreshed at each step.
         bool live = false;
         int sim = -1;  // its body's index among this step's moving bodies
         Aabb reach;    // bounds for the broad phase, grown by a moving body's travel
+        size_t slot = 0;  // its place in sweepOrder
         // Kept until the scene's structure or the set of bodies changes.
-        uint64_t seenStructure = 0, seenBodies = 0;
+        bool active = false;  // its object active in the hierarchy
         RigidBody* body = nullptr;
         // Kept until what the shape is made from changes: a still collider costs no rebuild.
         ShapeInputs seenInputs;
+        bool reshaped = true;  // since the broad phase last took its bounds
         Shape shape;
         MeshCache mesh;
+    };
+    // What the broad phase reads of an entry, kept in its sorted array so that the colliders
+    // far from every body cost it no look at their entries.
+    struct SweepItem {
+        float minX, maxX;  // of the entry's reach
+        Entry* entry;
+        bool live, hasBody;
     };
     // A sphere or capsule of a moving body, in the body's frame at the start of the step.
     struct Core {
@@ -103,14 +145,17 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::vector<RigidBody*> bodies;
     std::unordered_map<const GameObject*, RigidBody*> bodyByObject;
-    std::vector<Entry*> sweepOrder;  // by the low x of `reach`, kept from step to step
+    std::vector<SweepItem> sweepOrder;  // by the low x of `reach`, kept from step to step
     std::vector<Key> overlapping;    // sorted
     uint64_t nextOrder = 0;
     uint64_t bodiesVersion = 1;
+    // The scene's structure and the set of bodies as of the last refresh; 0 once a collider came.
+    uint64_t seenStructure = 0, seenBodies = 0;
     bool removedSome = false;
     // Scratch kept between steps so a step allocates nothing once warm.
     std::vector<Sim> sims;
-    std::vector<Entry*> activeBodies, activeOthers;
+    std::vector<Entry*> activeBodies;
+    std::vector<const SweepItem*> activeOthers;
     std::vector<Overlap> candidates, current;
     std::vector<Contact> contacts;
 
@@ -118,7 +163,8 @@ struct PhysicsWorld::Impl {
     void compact();
     void startSims(float dt);
     void refresh(float dt);
-    void refreshBody(Entry& e);
+    void refreshEntry(Entry& e, bool sceneChanged, float dt);
+    void placeInSweep(Entry& e);
     static const Shape& currentShape(Entry& e);
     void track(Sim& s, Entry& e, float dt);
     void sweep();
@@ -152,7 +198,8 @@ std::vector<TriggerPair> PhysicsWorld::Impl::step(float dt) {
 
 void PhysicsWorld::Impl::compact() {
     if (!removedSome) return;
-    std::erase_if(sweepOrder, [](const Entry* e) { return !e->collider; });
+    std::erase_if(sweepOrder, [](const SweepItem& s) { return !s.entry->collider; });
+    for (size_t i = 0; i < sweepOrder.size(); ++i) sweepOrder[i].entry->slot = i;
     std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->collider; });
     removedSome = false;
 }
@@ -171,40 +218,63 @@ void PhysicsWorld::Impl::startSims(float dt) {
     }
 }
 
-// The body the collider moves with: a walk of the hierarchy, redone only after the scene's
-// structure or the set of bodies changed.
-void PhysicsWorld::Impl::refreshBody(Entry& e) {
-    const GameObject& o = e.collider->gameObject();
-    uint64_t structure = o.engine().scene().structureVersion();
-    if (e.seenStructure == structure && e.seenBodies == bodiesVersion) return;
-    e.seenStructure = structure;
-    e.seenBodies = bodiesVersion;
-    e.body = bodyOf(o);
-}
-
 const Shape& PhysicsWorld::Impl::currentShape(Entry& e) {
-    ShapeInputs now = physics::inputsOf(*e.collider);
+    ShapeInputs now = inputsOf(*e.collider, e.kind);
     if (!(now == e.seenInputs)) {
         e.shape = physics::shapeOf(*e.collider, e.mesh);
         e.seenInputs = now;
+        e.reshaped = true;
     }
     return e.shape;
 }
 
 void PhysicsWorld::Impl::refresh(float dt) {
-    for (auto& owned : entries) {
-        Entry& e = *owned;
+    if (entries.empty()) return;
+    // Whether an object is active and which body it moves with change only with the scene's
+    // structure or the set of bodies: the hierarchy is walked again only then.
+    uint64_t structure = entries.front()->collider->gameObject().engine().scene().structureVersion();
+    bool sceneChanged = structure != seenStructure || bodiesVersion != seenBodies;
+    seenStructure = structure;
+    seenBodies = bodiesVersion;
+    for (auto& owned : entries) refreshEntry(*owned, sceneChanged, dt);
+}
+
+// A still collider far from every body is read and left as it was: nothing of it is written.
+void PhysicsWorld::Impl::refreshEntry(Entry& e, bool sceneChanged, float dt) {
+    if (sceneChanged) {
+        const GameObject& o = e.collider->gameObject();
+        e.active = o.activeInHierarchy();
+        e.body = bodyOf(o);
         e.sim = -1;
-        e.live = e.collider->live() && currentShape(e).kind != Shape::Kind::None;
-        if (!e.live) continue;
-        refreshBody(e);
+    }
+    bool wasLive = e.live;
+    e.live = e.active && e.collider->enabled() && currentShape(e).kind != Shape::Kind::None;
+    if (!e.live) {
+        if (wasLive) sweepOrder[e.slot].live = false;
+        return;
+    }
+    if (!e.body) {
+        if (!e.reshaped && wasLive && !sceneChanged) return;
         e.reach = e.shape.bounds;
-        for (size_t i = 0; i < sims.size() && e.body; ++i)
+    } else {
+        e.sim = -1;
+        e.reach = e.shape.bounds;
+        for (size_t i = 0; i < sims.size(); ++i)
             if (sims[i].body == e.body) {
                 e.sim = static_cast<int>(i);
                 track(sims[i], e, dt);
             }
     }
+    e.reshaped = false;
+    placeInSweep(e);
+}
+
+void PhysicsWorld::Impl::placeInSweep(Entry& e) {
+    SweepItem& item = sweepOrder[e.slot];
+    item.minX = e.reach.min.x;
+    item.maxX = e.reach.max.x;
+    item.live = e.live;
+    item.hasBody = e.body != nullptr;
 }
 
 void PhysicsWorld::Impl::track(Sim& s, Entry& e, float dt) {
@@ -225,26 +295,31 @@ void PhysicsWorld::Impl::sweep() {
     // and for trigger events), so the many colliders without one are never tested among
     // themselves. The order barely changes between steps: insertion sort is near linear.
     for (size_t i = 1; i < sweepOrder.size(); ++i) {
-        Entry* e = sweepOrder[i];
+        if (!(sweepOrder[i - 1].minX > sweepOrder[i].minX)) continue;
+        SweepItem item = sweepOrder[i];
         size_t j = i;
-        for (; j > 0 && sweepOrder[j - 1]->reach.min.x > e->reach.min.x; --j) sweepOrder[j] = sweepOrder[j - 1];
-        sweepOrder[j] = e;
+        for (; j > 0 && sweepOrder[j - 1].minX > item.minX; --j) {
+            sweepOrder[j] = sweepOrder[j - 1];
+            sweepOrder[j].entry->slot = j;
+        }
+        sweepOrder[j] = item;
+        item.entry->slot = j;
     }
     candidates.clear();
     activeBodies.clear();
     activeOthers.clear();
-    for (Entry* e : sweepOrder) {
-        if (!e->live) continue;
-        float x = e->reach.min.x;
-        auto ended = [x](const Entry* o) { return o->reach.max.x < x; };
-        std::erase_if(activeBodies, ended);
+    for (const SweepItem& item : sweepOrder) {
+        if (!item.live) continue;
+        float x = item.minX;
+        Entry* e = item.entry;
+        std::erase_if(activeBodies, [x](const Entry* o) { return o->reach.max.x < x; });
         for (Entry* o : activeBodies) consider(o, e);
-        if (e->body) {
-            std::erase_if(activeOthers, ended);
-            for (Entry* o : activeOthers) consider(o, e);
+        if (item.hasBody) {
+            std::erase_if(activeOthers, [x](const SweepItem* o) { return o->maxX < x; });
+            for (const SweepItem* o : activeOthers) consider(o->entry, e);
             activeBodies.push_back(e);
         } else {
-            activeOthers.push_back(e);
+            activeOthers.push_back(&item);
         }
     }
 }
@@ -407,10 +482,13 @@ void PhysicsWorld::add(Collider& c) {
     if (impl_->byCollider.count(&c)) return;
     auto e = std::make_unique<Impl::Entry>();
     e->collider = &c;
+    e->kind = c.shape();
     e->order = impl_->nextOrder++;
     impl_->byCollider[&c] = e.get();
-    impl_->sweepOrder.push_back(e.get());
+    e->slot = impl_->sweepOrder.size();
+    impl_->sweepOrder.push_back({e->reach.min.x, e->reach.max.x, e.get(), false, false});
     impl_->entries.push_back(std::move(e));
+    impl_->seenStructure = 0;  // its object and body are not known yet
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -419,6 +497,7 @@ void PhysicsWorld::remove(Collider& c) {
     // Dropped at the next step; its overlaps end without an event.
     it->second->collider = nullptr;
     it->second->live = false;
+    impl_->sweepOrder[it->second->slot].live = false;
     impl_->byCollider.erase(it);
     impl_->removedSome = true;
 }

@@ -105,32 +105,6 @@ const TriangleMesh* MeshCache::update(const Mesh* mesh, const Mat4& toWorld) {
     return tris_.get();
 }
 
-ShapeInputs inputsOf(const Collider& c) {
-    ShapeInputs in;
-    in.transform = c.gameObject().transform().version();
-    in.own = {c.center.x, c.center.y, c.center.z};
-    switch (c.shape()) {
-        case ColliderShape::Sphere: in.own[3] = static_cast<const SphereCollider&>(c).radius; break;
-        case ColliderShape::Capsule: {
-            const auto& k = static_cast<const CapsuleCollider&>(c);
-            in.own[3] = k.radius;
-            in.own[4] = k.height;
-            in.own[5] = float(k.direction);
-            break;
-        }
-        case ColliderShape::Box: {
-            Vec3 size = static_cast<const BoxCollider&>(c).size;
-            in.own[3] = size.x;
-            in.own[4] = size.y;
-            in.own[5] = size.z;
-            break;
-        }
-        case ColliderShape::Mesh: in.mesh = static_cast<const MeshCollider&>(c).mesh; break;
-    }
-    in.own[7] = float(c.shape());
-    return in;
-}
-
 Shape shapeOf(const Collider& c, MeshCache& cache) {
     switch (c.shape()) {
         case ColliderShape::Sphere: {

@@ -1,6 +1,5 @@
 #pragma once
 // A collider's shape in world space, and the tests between shapes that the world runs.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,14 +41,6 @@ private:
 // The collider as it stands now: its object's world matrix and scale applied.
 Shape shapeOf(const Collider& c, MeshCache& cache);
 
-// Everything a collider's world shape is made from: while these stay the same, so does the shape.
-struct ShapeInputs {
-    uint64_t transform = 0;  // the object's transform version; 0 for never read
-    std::array<float, 8> own{};
-    const Mesh* mesh = nullptr;
-    bool operator==(const ShapeInputs&) const = default;
-};
-ShapeInputs inputsOf(const Collider& c);
 
 bool overlaps(const Shape& x, const Shape& y);
 float raycast(const Shape& s, Vec3 o, Vec3 d, float maxT);

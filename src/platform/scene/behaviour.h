@@ -40,6 +40,10 @@ public:
 
 protected:
     RoutineHandle startRoutine(Routine r);
+    // Its physics-step hook has nothing to do until the scene's structure changes (an object
+    // made, renamed, activated, deactivated, moved to another parent or removed): until then
+    // the engine skips it.
+    void restUntilSceneChanges();
     // Delayed invocation on the game clock; dropped if this object goes first.
     void invoke(double seconds, std::function<void()> fn);
 
@@ -47,6 +51,7 @@ private:
     friend class Engine;
     bool started_ = false;
     bool hasFixedUpdate_ = true, hasUpdate_ = true;
+    uint64_t restingAt_ = 0;  // the scene's structure version it rests at; 0 for awake
 };
 
 }  // namespace pd

@@ -145,12 +145,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 ObjectRef::ObjectRef(GameObject* o) {
-    if (o) ref_ = o->engine().scene().shared(*o);
-}
-
-GameObject* ObjectRef::get() const {
-    auto p = ref_.lock();
-    return p ? p.get() : nullptr;
+    if (!o) return;
+    ref_ = o->engine().scene().shared(*o);
+    object_ = ref_.expired() ? nullptr : o;
 }
 
 }  // namespace pd

@@ -168,13 +168,16 @@ class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(GameObject* o);  // NOLINT: references are made from objects freely
-    GameObject* get() const;
+    GameObject* get() const { return ref_.expired() ? nullptr : object_; }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool missing() const { return get() == nullptr; }
 
 private:
+    // The raw pointer is read only while the weak one has not expired: no reference count is
+    // touched on the way, as bubbles ask for their targets every step.
+    GameObject* object_ = nullptr;
     std::weak_ptr<GameObject> ref_;
 };
 
