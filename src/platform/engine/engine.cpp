@@ -149,12 +149,12 @@ void Engine::startRecording(Replay header) {
 }
 
 template <class F>
-void Engine::forEachLiveBehaviour(F f, bool Behaviour::*hasHook) {
+void Engine::forEachLiveBehaviour(F f) {
     // Behaviours made during this pass wait for the next one (after their start hook).
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if ((!hasHook || b->*hasHook) && b->started_ && b->activeAndEnabled()) f(*b);
+        if (b->started_ && b->activeAndEnabled()) f(*b);
     }
 }
 
@@ -182,12 +182,17 @@ void Engine::runPhysicsSteps(double gameSeconds) {
 void Engine::runFixedUpdates() {
     // As forEachLiveBehaviour, skipping the resting: a change of the scene in this pass wakes
     // them for the rest of it.
-    size_t n = behaviours_.size();
+    bool lostHook = false;
+    size_t n = steppers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->hasFixedUpdate_ && b->started_ && b->restingAt_ != scene_.structureVersion() && b->activeAndEnabled())
-            b->fixedUpdate();
+        if (steppers_[i].restingAt == scene_.structureVersion()) continue;
+        Behaviour* b = steppers_[i].behaviour;
+        if (!b->started_ || !b->activeAndEnabled()) continue;
+        b->fixedUpdate();
+        steppers_[i].restingAt = b->restingAt_;
+        lostHook |= !b->hasFixedUpdate_;
     }
+    if (lostHook) std::erase_if(steppers_, [](const Stepper& s) { return !s.behaviour->hasFixedUpdate_; });
 }
 
 void Engine::physicsStep() {
@@ -246,7 +251,15 @@ void Engine::runFrameEnds() {
 }
 
 void Engine::runUpdates() {
-    forEachLiveBehaviour([](Behaviour& b) { b.update(); }, &Behaviour::hasUpdate_);
+    bool lostHook = false;
+    size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updaters_[i];
+        if (!b->started_ || !b->activeAndEnabled()) continue;
+        b->update();
+        lostHook |= !b->hasUpdate_;
+    }
+    if (lostHook) std::erase_if(updaters_, [](const Behaviour* b) { return !b->hasUpdate_; });
 }
 
 void Engine::animate(double dt) {
@@ -263,6 +276,8 @@ void Engine::flushDestroys() {
         release(o);
     });
     std::erase_if(behaviours_, [&](Behaviour* b) { return gone.count(b) != 0; });
+    std::erase_if(steppers_, [&](const Stepper& s) { return gone.count(s.behaviour) != 0; });
+    std::erase_if(updaters_, [&](Behaviour* b) { return gone.count(b) != 0; });
     std::erase_if(unstarted_, [&](Behaviour* b) { return gone.count(b) != 0; });
     std::erase_if(animators_, [&](Animator* a) { return gone.count(a) != 0; });
 }
@@ -270,6 +285,8 @@ void Engine::flushDestroys() {
 void Engine::onComponentAdded(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
+        steppers_.push_back({b, 0});
+        updaters_.push_back(b);
         unstarted_.push_back(b);
     }
     if (auto* a = dynamic_cast<Animator*>(&c)) animators_.push_back(a);

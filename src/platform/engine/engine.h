@@ -199,9 +199,9 @@ private:
     void runFrameEnds();
     void placeCanvas();
     void loadLinks();
-    // Every started behaviour that is live, skipping those known to lack the hook `hasHook` names.
+    // Every started behaviour that is live.
     template <class F>
-    void forEachLiveBehaviour(F f, bool Behaviour::*hasHook = nullptr);
+    void forEachLiveBehaviour(F f);
 
     EngineConfig config_;
     Scene scene_;
@@ -215,6 +215,15 @@ private:
     std::shared_ptr<AdService> ads_;
     ComponentRegistry components_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours not yet found without a physics-step or every-frame hook, in their order:
+    // waves hold hundreds of bubbles, and a resting one (the scene's structure version it rests
+    // at beside it) costs the pass no look at the behaviour.
+    struct Stepper {
+        Behaviour* behaviour;
+        uint64_t restingAt;
+    };
+    std::vector<Stepper> steppers_;
+    std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> unstarted_;  // in the order they came
     std::vector<Animator*> animators_;
     struct QueuedPress {

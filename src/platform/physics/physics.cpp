@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
@@ -34,18 +35,24 @@ bool simulated(const RigidBody& b) {
     return !b.isKinematic && b.enabled() && b.gameObject().activeInHierarchy();
 }
 
-// Everything a collider's world shape is made from: while these stay the same, so does the shape.
-// Compared for every collider in every step, so it is read without a virtual call.
+// What a collider's world shape is made from besides its object's transform (whose changes the
+// scene reports): compared for every collider in every step, so it is read without a virtual call.
 struct ShapeInputs {
-    uint64_t transform = 0;  // the object's transform version; 0 for never read
     Vec3 center{};
     float own[3]{};  // the radius, height and direction, or the size, by kind
     const Mesh* mesh = nullptr;
-    bool operator==(const ShapeInputs&) const = default;
+    // Bit for bit: a number that changes only in its sign bit costs a rebuild, one that is not a
+    // number none. Field by field, so that the inputs just read need not go through memory.
+    bool same(const ShapeInputs& o) const {
+        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return bits(center.x) == bits(o.center.x) && bits(center.y) == bits(o.center.y) &&
+               bits(center.z) == bits(o.center.z) && bits(own[0]) == bits(o.own[0]) && bits(own[1]) == bits(o.own[1]) &&
+               bits(own[2]) == bits(o.own[2]) && mesh == o.mesh;
+    }
 };
 
 inline ShapeInputs inputsOf(const Collider& c, ColliderShape kind) {
-    ShapeInputs in{c.gameObject().transform().version(), c.center};
+    ShapeInputs in{c.center};
     switch (kind) {
         case ColliderShape::Sphere: in.own[0] = static_cast<const SphereCollider&>(c).radius; break;
         case ColliderShape::Capsule: {
@@ -93,21 +100,29 @@ float SphereCollider::worldRadius() const {
 struct PhysicsWorld::Impl {
     struct Entry {
         Collider* collider = nullptr;  // null once removed
-        ColliderShape kind = ColliderShape::Sphere;
         uint64_t order = 0;            // registration order, which orders the events
-        // Refreshed at each step.
-        bool live = false;
+        size_t poll = 0;               // its place in polls (and in entries)
+        size_t slot = 0;               // its place in sweepOrder
+        // Refreshed at each step while it is live.
         int sim = -1;  // its body's index among this step's moving bodies
         Aabb reach;    // bounds for the broad phase, grown by a moving body's travel
-        size_t slot = 0;  // its place in sweepOrder
-        // Kept until the scene's structure or the set of bodies changes.
-        bool active = false;  // its object active in the hierarchy
-        RigidBody* body = nullptr;
-        // Kept until what the shape is made from changes: a still collider costs no rebuild.
-        ShapeInputs seenInputs;
-        bool reshaped = true;  // since the broad phase last took its bounds
-        Shape shape;
+        RigidBody* body = nullptr;  // kept until the scene's structure or the set of bodies changes
+        Shape shape;                // kept until what it is made from changes
         MeshCache mesh;
+    };
+    // What every step reads of each collider, kept in one array beside the entries: a still
+    // collider costs a step a look at this and at the collider, nothing more.
+    struct Poll {
+        Collider* collider;  // null once removed
+        Entry* entry;
+        ColliderShape kind;
+        bool active = false;    // its object active in the hierarchy, as of the last scene change
+        bool hasBody = false;   // as of the last scene change
+        bool live = false;      // enabled, active and of some shape
+        bool moved = true;      // its object moved since the shape was made
+        bool reshaped = true;   // since the broad phase last took its bounds
+        bool hasShape = false;  // the shape is of some kind
+        ShapeInputs seen{};
     };
     // What the broad phase reads of an entry, kept in its sorted array so that the colliders
     // far from every body cost it no look at their entries.
@@ -141,8 +156,11 @@ struct PhysicsWorld::Impl {
     using Key = std::pair<uint64_t, uint64_t>;
 
     Vec3 gravity;
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> entries;  // in registration order
+    std::vector<Poll> polls;                      // one for each entry, in the same order
     std::unordered_map<const Collider*, Entry*> byCollider;
+    std::unordered_multimap<const GameObject*, Entry*> byObject;
+    Scene* scene = nullptr;  // the colliders' scene, known from the first one
     std::vector<RigidBody*> bodies;
     std::unordered_map<const GameObject*, RigidBody*> bodyByObject;
     std::vector<SweepItem> sweepOrder;  // by the low x of `reach`, kept from step to step
@@ -163,9 +181,11 @@ struct PhysicsWorld::Impl {
     void compact();
     void startSims(float dt);
     void refresh(float dt);
-    void refreshEntry(Entry& e, bool sceneChanged, float dt);
-    void placeInSweep(Entry& e);
-    static const Shape& currentShape(Entry& e);
+    void refreshEntry(Poll& p, bool sceneChanged, float dt);
+    void placeInSweep(const Poll& p);
+    void takeMoves();
+    bool reshape(Poll& p);
+    const Shape& currentShape(Entry& e);
     void track(Sim& s, Entry& e, float dt);
     void sweep();
     void consider(Entry* x, Entry* y);
@@ -201,6 +221,8 @@ void PhysicsWorld::Impl::compact() {
     std::erase_if(sweepOrder, [](const SweepItem& s) { return !s.entry->collider; });
     for (size_t i = 0; i < sweepOrder.size(); ++i) sweepOrder[i].entry->slot = i;
     std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->collider; });
+    std::erase_if(polls, [](const Poll& p) { return !p.collider; });
+    for (size_t i = 0; i < polls.size(); ++i) polls[i].entry->poll = i;
     removedSome = false;
 }
 
@@ -218,63 +240,87 @@ void PhysicsWorld::Impl::startSims(float dt) {
     }
 }
 
-const Shape& PhysicsWorld::Impl::currentShape(Entry& e) {
-    ShapeInputs now = inputsOf(*e.collider, e.kind);
-    if (!(now == e.seenInputs)) {
-        e.shape = physics::shapeOf(*e.collider, e.mesh);
-        e.seenInputs = now;
-        e.reshaped = true;
+// Marks the colliders whose objects moved since the last look: their shapes are made anew.
+void PhysicsWorld::Impl::takeMoves() {
+    if (!scene) return;
+    for (const GameObject* o : scene->takeMoved())
+        for (auto [at, end] = byObject.equal_range(o); at != end; ++at) polls[at->second->poll].moved = true;
+}
+
+// Makes the shape anew if what it is made from changed since (moves as of the last
+// takeMoves()); true if it is of some kind.
+bool PhysicsWorld::Impl::reshape(Poll& p) {
+    ShapeInputs now = inputsOf(*p.collider, p.kind);
+    if (p.moved || !now.same(p.seen)) {
+        Entry& e = *p.entry;
+        e.shape = physics::shapeOf(*p.collider, e.mesh);
+        p.seen = now;
+        p.moved = false;
+        p.reshaped = true;
+        p.hasShape = e.shape.kind != Shape::Kind::None;
     }
+    return p.hasShape;
+}
+
+const Shape& PhysicsWorld::Impl::currentShape(Entry& e) {
+    reshape(polls[e.poll]);
     return e.shape;
 }
 
 void PhysicsWorld::Impl::refresh(float dt) {
     if (entries.empty()) return;
+    takeMoves();
     // Whether an object is active and which body it moves with change only with the scene's
     // structure or the set of bodies: the hierarchy is walked again only then.
-    uint64_t structure = entries.front()->collider->gameObject().engine().scene().structureVersion();
+    uint64_t structure = scene->structureVersion();
     bool sceneChanged = structure != seenStructure || bodiesVersion != seenBodies;
     seenStructure = structure;
     seenBodies = bodiesVersion;
-    for (auto& owned : entries) refreshEntry(*owned, sceneChanged, dt);
+    for (Poll& p : polls) {
+        // Most colliders are still, without a body, and as they were: nothing to do.
+        if (!sceneChanged && (p.live ? !p.hasBody && !p.moved && !p.reshaped && p.collider->enabled() &&
+                                           inputsOf(*p.collider, p.kind).same(p.seen)
+                                     : !p.active))
+            continue;
+        refreshEntry(p, sceneChanged, dt);
+    }
 }
 
-// A still collider far from every body is read and left as it was: nothing of it is written.
-void PhysicsWorld::Impl::refreshEntry(Entry& e, bool sceneChanged, float dt) {
+// A still collider without a body is read and left as it was: nothing of it is written.
+void PhysicsWorld::Impl::refreshEntry(Poll& p, bool sceneChanged, float dt) {
     if (sceneChanged) {
-        const GameObject& o = e.collider->gameObject();
-        e.active = o.activeInHierarchy();
+        Entry& e = *p.entry;
+        const GameObject& o = p.collider->gameObject();
+        p.active = o.activeInHierarchy();
         e.body = bodyOf(o);
-        e.sim = -1;
+        p.hasBody = e.body != nullptr;
     }
-    bool wasLive = e.live;
-    e.live = e.active && e.collider->enabled() && currentShape(e).kind != Shape::Kind::None;
-    if (!e.live) {
-        if (wasLive) sweepOrder[e.slot].live = false;
+    bool wasLive = p.live;
+    p.live = p.active && p.collider->enabled() && reshape(p);
+    if (!p.live) {
+        if (wasLive) placeInSweep(p);
         return;
     }
-    if (!e.body) {
-        if (!e.reshaped && wasLive && !sceneChanged) return;
-        e.reach = e.shape.bounds;
-    } else {
-        e.sim = -1;
-        e.reach = e.shape.bounds;
-        for (size_t i = 0; i < sims.size(); ++i)
-            if (sims[i].body == e.body) {
-                e.sim = static_cast<int>(i);
-                track(sims[i], e, dt);
-            }
-    }
-    e.reshaped = false;
-    placeInSweep(e);
+    if (!p.hasBody && !p.reshaped && wasLive && !sceneChanged) return;
+    Entry& e = *p.entry;
+    e.reach = e.shape.bounds;
+    e.sim = -1;
+    for (size_t i = 0; i < sims.size() && p.hasBody; ++i)
+        if (sims[i].body == e.body) {
+            e.sim = static_cast<int>(i);
+            track(sims[i], e, dt);
+        }
+    p.reshaped = false;
+    placeInSweep(p);
 }
 
-void PhysicsWorld::Impl::placeInSweep(Entry& e) {
+void PhysicsWorld::Impl::placeInSweep(const Poll& p) {
+    const Entry& e = *p.entry;
     SweepItem& item = sweepOrder[e.slot];
     item.minX = e.reach.min.x;
     item.maxX = e.reach.max.x;
-    item.live = e.live;
-    item.hasBody = e.body != nullptr;
+    item.live = p.live;
+    item.hasBody = p.hasBody;
 }
 
 void PhysicsWorld::Impl::track(Sim& s, Entry& e, float dt) {
@@ -307,19 +353,29 @@ void PhysicsWorld::Impl::sweep() {
     }
     candidates.clear();
     activeBodies.clear();
-    activeOthers.clear();
+    // The live colliders without a body seen so far and not yet ended: [0, others).
+    activeOthers.resize(sweepOrder.size());
+    size_t others = 0;
     for (const SweepItem& item : sweepOrder) {
+        // Far from every body, as most colliders are: noted without a branch on its liveness.
+        if (activeBodies.empty() && !item.hasBody) {
+            activeOthers[others] = &item;
+            others += item.live;
+            continue;
+        }
         if (!item.live) continue;
         float x = item.minX;
         Entry* e = item.entry;
         std::erase_if(activeBodies, [x](const Entry* o) { return o->reach.max.x < x; });
         for (Entry* o : activeBodies) consider(o, e);
         if (item.hasBody) {
-            std::erase_if(activeOthers, [x](const SweepItem* o) { return o->maxX < x; });
-            for (const SweepItem* o : activeOthers) consider(o->entry, e);
+            auto kept = std::remove_if(activeOthers.begin(), activeOthers.begin() + std::ptrdiff_t(others),
+                                       [x](const SweepItem* o) { return o->maxX < x; });
+            others = size_t(kept - activeOthers.begin());
+            for (size_t i = 0; i < others; ++i) consider(activeOthers[i]->entry, e);
             activeBodies.push_back(e);
         } else {
-            activeOthers.push_back(&item);
+            activeOthers[others++] = &item;
         }
     }
 }
@@ -367,6 +423,7 @@ void PhysicsWorld::Impl::simulate(Sim& s, float dt) {
     Transform& t = b.gameObject().transform();
     if (!(p == s.position)) t.setPosition(p);
     if (!b.freezeRotation && !(q == s.rotation)) t.setRotation(q);
+    takeMoves();
     for (Entry* e : s.own) currentShape(*e);
 }
 
@@ -465,6 +522,7 @@ template <class F>
 void PhysicsWorld::Impl::forEachHit(const Ray& ray, unsigned layerMask, F f) {
     Vec3 d = ray.direction.normalized();
     if (d.sqrLength() == 0) return;
+    takeMoves();
     for (auto& owned : entries) {
         Entry& e = *owned;
         Collider* c = e.collider;
@@ -482,9 +540,14 @@ void PhysicsWorld::add(Collider& c) {
     if (impl_->byCollider.count(&c)) return;
     auto e = std::make_unique<Impl::Entry>();
     e->collider = &c;
-    e->kind = c.shape();
+    e->poll = impl_->polls.size();
+    impl_->polls.push_back({&c, e.get(), c.shape()});
     e->order = impl_->nextOrder++;
     impl_->byCollider[&c] = e.get();
+    GameObject& o = c.gameObject();
+    o.reportMoves();
+    impl_->byObject.emplace(&o, e.get());
+    impl_->scene = &o.engine().scene();
     e->slot = impl_->sweepOrder.size();
     impl_->sweepOrder.push_back({e->reach.min.x, e->reach.max.x, e.get(), false, false});
     impl_->entries.push_back(std::move(e));
@@ -495,9 +558,16 @@ void PhysicsWorld::remove(Collider& c) {
     auto it = impl_->byCollider.find(&c);
     if (it == impl_->byCollider.end()) return;
     // Dropped at the next step; its overlaps end without an event.
+    for (auto [at, end] = impl_->byObject.equal_range(&c.gameObject()); at != end; ++at)
+        if (at->second == it->second) {
+            impl_->byObject.erase(at);
+            break;
+        }
+    Impl::Poll& p = impl_->polls[it->second->poll];
+    p.collider = nullptr;
+    p.live = false;
+    impl_->placeInSweep(p);
     it->second->collider = nullptr;
-    it->second->live = false;
-    impl_->sweepOrder[it->second->slot].live = false;
     impl_->byCollider.erase(it);
     impl_->removedSome = true;
 }

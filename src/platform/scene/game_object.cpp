@@ -15,6 +15,10 @@ Layer layerFromName(const std::string& name, bool* ok) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    if (owner_.reportsMoves_ && !owner_.onMovedList_) {
+        owner_.onMovedList_ = true;
+        owner_.versions_.moved.push_back(&owner_);
+    }
     for (GameObject* c : owner_.children_) c->transform_.markDirty();
 }
 

@@ -16,6 +16,9 @@ class GameObject;
 // Counters the scene keeps for what is worked out once and kept: see Scene.
 struct SceneVersions {
     uint64_t structure = 1;
+    // The objects that report their moves and moved (they or a parent) since the scene's list
+    // was last taken, each once: the physics world's colliders, so that still ones cost it nothing.
+    std::vector<GameObject*> moved;
 };
 
 namespace tags {
@@ -110,6 +113,8 @@ public:
     void setActive(bool a);
     bool destroyed() const { return destroyed_; }
     uint64_t id() const { return id_; }
+    // From now on every change of its world transform puts it on the scene's list of moved objects.
+    void reportMoves() { reportsMoves_ = true; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -154,6 +159,8 @@ private:
     Layer layer_ = Layer::Default;
     bool active_ = true;
     bool destroyed_ = false;
+    bool reportsMoves_ = false;
+    bool onMovedList_ = false;
     mutable bool activeInHierarchy_ = true;
     mutable uint64_t activeSeenAt_ = 0;  // the scene's structure version it was worked out at
     uint64_t id_ = 0;

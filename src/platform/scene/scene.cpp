@@ -75,6 +75,7 @@ void Scene::flushDestroys(const std::function<void(GameObject&)>& gone) {
         std::erase(bucket, o);
         if (bucket.empty()) byName_.erase(o->name_);
     }
+    std::erase_if(versions_.moved, [](const GameObject* o) { return o->destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
     index_.clear();
     for (size_t i = 0; i < objects_.size(); ++i) index_[objects_[i].get()] = i;
@@ -83,6 +84,13 @@ void Scene::flushDestroys(const std::function<void(GameObject&)>& gone) {
 void Scene::clear(const std::function<void(GameObject&)>& gone) {
     for (auto& o : objects_) destroy(*o);
     flushDestroys(gone);
+}
+
+const std::vector<GameObject*>& Scene::takeMoved() {
+    taken_.clear();
+    std::swap(taken_, versions_.moved);
+    for (GameObject* o : taken_) o->onMovedList_ = false;
+    return taken_;
 }
 
 std::shared_ptr<GameObject> Scene::shared(const GameObject& o) const {

@@ -55,6 +55,9 @@ public:
     uint64_t structureVersion() const { return versions_.structure; }
     void structureChanged() { ++versions_.structure; }
     SceneVersions& versions() { return versions_; }
+    // The objects that report their moves and moved since the last call, each once; the list
+    // lasts until the next call.
+    const std::vector<GameObject*>& takeMoved();
     // Active objects with the tag, in creation order; kept until the structure changes, as the
     // main camera is asked for many times a frame.
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
@@ -85,6 +88,7 @@ private:
     mutable std::unordered_map<std::string, TagLookup> byTag_;
     uint64_t nextId_ = 1;
     SceneVersions versions_;
+    std::vector<GameObject*> taken_;  // the last list takeMoved gave
 };
 
 }  // namespace pd
