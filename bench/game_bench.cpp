@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "allocation_count.h"
 #include "bubbles/zel_bubble_helper.h"
 #include "headless/autopilot.h"
 #include "headless/driver.h"
@@ -57,6 +58,19 @@ void GameFrame(benchmark::State& state) {
     for (auto _ : state) engine.frame(GameDriver::kFrame);
 }
 BENCHMARK(GameFrame)->Arg(3)->Arg(36)->Arg(120)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The heap allocations of a frame as GameFrame runs it, over 100 s of game time: a wave in play
+// makes none but the countdown's tick, once a second. (A counter of its own: the CSV output
+// wants the same counters in every benchmark it lists.)
+void AllocationsPerFrame(benchmark::State& state) {
+    WaveInPlay wave(static_cast<int>(state.range(0)));
+    Engine& engine = wave.game->engine();
+    uint64_t before = bench::allocationCount();
+    for (auto _ : state) engine.frame(GameDriver::kFrame);
+    state.counters["allocations"] =
+        benchmark::Counter(double(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(AllocationsPerFrame)->Arg(400)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first frame: the resources, the scene and the start-up of every behaviour.
 void GameStartUp(benchmark::State& state) {

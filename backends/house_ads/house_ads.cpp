@@ -139,6 +139,12 @@ std::vector<std::shared_ptr<HouseAdService::View>> HouseAdService::liveViews() c
 }
 
 void HouseAdService::update(double realSeconds) {
+    // Most frames no ad is loading: they make no list of the views.
+    auto loading = [](const std::weak_ptr<View>& w) {
+        auto v = w.lock();
+        return v && v->state == View::State::Loading;
+    };
+    if (std::none_of(views_.begin(), views_.end(), loading)) return;
     // Handlers may request or destroy ads; they see the views as they were at the start.
     for (const auto& v : liveViews()) {
         if (v->state != View::State::Loading) continue;

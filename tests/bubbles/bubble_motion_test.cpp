@@ -1,5 +1,6 @@
 // Floating bubbles drift to their targets and grow; pattern and fixed bubbles stay as spawned.
 #include "bubble_field_fixture.h"
+#include "bubbles/bubble_scene.h"
 
 namespace pd::testing {
 namespace {
@@ -83,6 +84,24 @@ TEST_F(BubbleMotion, PatternAndFixedBubblesNeitherDriftNorGrow) {
             EXPECT_EQ(helperOf(*still[i]).TargetToFloat.get(), nullptr);
         }
     }
+}
+
+// A bubble without a target looks for it in every step, and rests while nothing in the scene
+// changes: a target that comes for its name is still taken up in the next step.
+TEST_F(BubbleMotion, AFixedBubbleTakesUpATargetThatComesForItsNameInTheNextStep) {
+    startGame();
+    reachWave(12);
+    GameObject& fixed = *wave(12).back();
+    game->steps(20);
+    float before = fixed.transform().localScale().x;
+    GameObject* target = game->engine().instantiate("TargetToFloat", centre() + Vec3{0, 0, 20}, Quat::identity());
+    ASSERT_NE(target, nullptr);
+    target->setName(pd::bubbles::targetNameOf(fixed.name()));
+    game->steps(1);
+    EXPECT_EQ(helperOf(fixed).TargetToFloat.get(), target);
+    EXPECT_EQ(fixed.transform().localScale().x, before);
+    game->steps(1);
+    EXPECT_GT(fixed.transform().localScale().x, before);
 }
 
 }  // namespace

@@ -81,15 +81,23 @@ TEST_F(EngineTest, FrameRunsStartPhysicsPressUpdateRoutineInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"physics", "press", "update", "routine-end"}));
 }
 
-// Names itself in the shared log when it starts.
-class Starter : public Behaviour {
+// Writes its name into a shared log: a Starter when it starts, a Rester in its physics steps.
+class Named : public Behaviour {
 public:
-    Starter(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void start() override { log_.push_back(name_); }
+    Named(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+
+protected:
+    void sayName() { log_.push_back(name_); }
 
 private:
     std::vector<std::string>& log_;
     std::string name_;
+};
+
+class Starter : public Named {
+public:
+    using Named::Named;
+    void start() override { sayName(); }
 };
 
 // Makes a Starter in its first physics step.
@@ -118,6 +126,72 @@ TEST_F(EngineTest, ABehaviourMadeInAStepStartsBeforeTheNextStepAndWithoutStepsAf
     engine->scene().create("still").addComponent<Starter>(log, "still starts");
     engine->frame(0.04);
     EXPECT_EQ(log, std::vector<std::string>{"still starts"});
+}
+
+// After each of its steps it rests until the scene changes.
+class Rester : public Named {
+public:
+    using Named::Named;
+    void fixedUpdate() override {
+        sayName();
+        restUntilSceneChanges();
+    }
+};
+
+// Names itself in every physics step, and makes an object in it when told to.
+class Maker : public Behaviour {
+public:
+    explicit Maker(std::vector<std::string>& log) : log_(log) {}
+    void fixedUpdate() override {
+        log_.push_back("maker");
+        if (!make) return;
+        make = false;
+        engine().scene().create("made");
+    }
+    bool make = false;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(EngineTest, ARestingBehaviourSitsOutStepsUntilTheSceneChangesEvenInTheMiddleOfAPass) {
+    using Log = std::vector<std::string>;
+    Scene& scene = engine->scene();
+    scene.create("early").addComponent<Rester>(log, "early");
+    Maker& maker = scene.create("maker").addComponent<Maker>(log);
+    scene.create("late").addComponent<Rester>(log, "late");
+    GameObject& other = scene.create("other");
+    engine->frame(0.02);
+    EXPECT_EQ(log, (Log{"early", "maker", "late"}));
+    log.clear();
+    engine->frame(0.04);
+    EXPECT_EQ(log, (Log{"maker", "maker"}));
+    // An object made in the pass wakes those after its maker at once, those before it in the next step.
+    log.clear();
+    maker.make = true;
+    engine->frame(0.04);
+    EXPECT_EQ(log, (Log{"maker", "late", "early", "maker"}));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"an object made", [&] { scene.create("another"); }},
+        {"renamed", [&] { other.setName("renamed"); }},
+        {"deactivated", [&] { other.setActive(false); }},
+        {"activated", [&] { other.setActive(true); }},
+        {"moved to another parent", [&] { other.transform().setParent(&maker.gameObject().transform(), true); }},
+        {"removed", [&] { engine->destroy(other); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        engine->frame(0.02);
+        c.apply();
+        engine->frame(0);  // a removal is carried out at the end of a frame
+        log.clear();
+        engine->frame(0.04);
+        EXPECT_EQ(log, (Log{"early", "maker", "late", "maker"}));
+    }
 }
 
 TEST_F(EngineTest, StartsComeInOrderOnceEachAndWaitForTheirObjectToBeActive) {

@@ -38,7 +38,7 @@ GameObject* Scene::find(RepeatedLookup& lookup) const {
     return o;
 }
 
-std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
+const std::vector<GameObject*>& Scene::findWithTag(const std::string& tag) const {
     TagLookup& kept = byTag_[tag];
     if (kept.at == versions_.structure) return kept.objects;
     kept.objects.clear();

@@ -59,8 +59,8 @@ public:
     // lasts until the next call.
     const std::vector<GameObject*>& takeMoved();
     // Active objects with the tag, in creation order; kept until the structure changes, as the
-    // main camera is asked for many times a frame.
-    std::vector<GameObject*> findWithTag(const std::string& tag) const;
+    // main camera is asked for many times a frame. The list lasts until the next call.
+    const std::vector<GameObject*>& findWithTag(const std::string& tag) const;
     // In creation order; inactive objects only when asked for.
     std::vector<GameObject*> all(bool includeInactive = false) const;
     size_t size() const { return objects_.size(); }

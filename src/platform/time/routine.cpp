@@ -51,10 +51,14 @@ void Scheduler::invoke(Behaviour& owner, double seconds, std::function<void()> f
 
 void Scheduler::resumeDue() {
     double t = now() + kTimeEpsilon;
-    // Routines started while resuming wait for the next frame.
-    auto due = routines_;
-    for (auto& s : due)
-        if (!s->done && s->wakeAt <= t) resume(s);
+    // Routines started while resuming wait for the next frame. The list is copied only when one
+    // is due, so that a frame of waiting routines allocates nothing.
+    auto isDue = [t](const std::shared_ptr<RoutineState>& s) { return !s->done && s->wakeAt <= t; };
+    if (std::any_of(routines_.begin(), routines_.end(), isDue)) {
+        auto due = routines_;
+        for (auto& s : due)
+            if (isDue(s)) resume(s);
+    }
     std::vector<Invoke> ready;
     auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
                                        [t](const Invoke& i) { return i.at > t; });

@@ -291,6 +291,22 @@ TEST_F(PhysicsTest, AStillColliderIsSeenAnewOnceItOrItsParentChanges) {
     EXPECT_EQ(hit->object, &bubble.gameObject());
 }
 
+// The scene tells the world which objects moved; one that moved and went before the next step
+// leaves nothing behind, and an object made in its place is seen where it is.
+TEST_F(PhysicsTest, AColliderThatMovedAndWasRemovedBeforeTheNextStepLeavesNoTrace) {
+    SphereCollider& doomed = sphere("doomed", {10, 0, 0}, 0.5f, true);
+    fly("buratos", {0, 0, 0});
+    EXPECT_TRUE(step().empty());
+    doomed.gameObject().transform().setPosition({0, 0, 0});
+    engine->destroy(doomed.gameObject());
+    engine->frame(0);
+    EXPECT_TRUE(step().empty());
+    SphereCollider& next = sphere("next", {10, 0, 0}, 0.5f, true);
+    EXPECT_TRUE(step().empty());
+    next.gameObject().transform().setPosition({0.5f, 0, 0});
+    EXPECT_EQ(step(), (Names{{"next", "buratos"}}));
+}
+
 TEST_F(PhysicsTest, SwitchingAColliderOnWhileOverlappingBeginsAnOverlap) {
     GameObject& parent = object("SpherePound", {});
     GameObject& bubbleObject = object("bubble", {}, &parent);
