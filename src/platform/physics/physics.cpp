@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
@@ -44,7 +44,11 @@ struct ShapeInputs {
     // Bit for bit: a number that changes only in its sign bit costs a rebuild, one that is not a
     // number none. Field by field, so that the inputs just read need not go through memory.
     bool same(const ShapeInputs& o) const {
-        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        auto bits = [](float f) {
+            uint32_t u;  // as std::bit_cast, which the web build's library lacks
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
         return bits(center.x) == bits(o.center.x) && bits(center.y) == bits(o.center.y) &&
                bits(center.z) == bits(o.center.z) && bits(own[0]) == bits(o.own[0]) && bits(own[1]) == bits(o.own[1]) &&
                bits(own[2]) == bits(o.own[2]) && mesh == o.mesh;
