@@ -6,9 +6,12 @@ set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 
-# The game catches exceptions in its normal flow, so the web build keeps exception handling.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches exceptions in its normal flow, so the web build keeps exception handling, in
+# WebAssembly's own form: the JavaScript form sends every call that may throw through the glue
+# and back, which made a fifth of the wasm and slowed every call. Browsers have it since 2021-22
+# (Chrome 95, Firefox 100, Safari 15.2).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Standard library parts that emscripten 3.1.6's libc++ lacks, for every source.
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/apps/web/charconv_compat.h")
