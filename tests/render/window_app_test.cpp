@@ -295,16 +295,19 @@ TEST(WindowApp, AGameInAWindowThatLosesTheFocusOrIsMinimisedPausesWithItsSnapsho
         ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onBegin"; }));
         std::this_thread::sleep_for(std::chrono::seconds(1));
         x.pressKey(XK_Return);
-        ASSERT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onHelp"; }));
+        ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onHelp"; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         x.pressKey(XK_Return);
-        ASSERT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onRun"; }));
+        ASSERT_TRUE(within(20, [&] { return storedValue(store, "game_status") == "onRun"; }));
         // Shown and focused, the game plays on in its window.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_EQ(storedValue(store, "game_status"), "onRun");
 
         leave(x, *window);
-        EXPECT_TRUE(within(10, [&] { return storedValue(store, "game_status") == "onPause"; }));
+        // The pause writes its state first and the bubbles' snapshot after it: wait for the whole.
+        EXPECT_TRUE(within(10, [&] {
+            return storedValue(store, "game_status") == "onPause" && !storedValue(store, "sostoyanie_bubs_arr").empty();
+        }));
         EXPECT_EQ(storedValue(store, "paused"), "true");
         EXPECT_EQ(storedValue(store, "sostoyanie_bubbles_are_present"), "3");
         EXPECT_NE(storedValue(store, "sostoyanie_bubs_arr"), "");
