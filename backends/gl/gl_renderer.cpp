@@ -44,10 +44,7 @@ int sphereSegments(float pixels) { return pixels < 12 ? 8 : pixels < 48 ? 16 : 0
 
 // The on-screen size, in pixels, of `length` in an instance's own units.
 float onScreen(const Instance& in, float length, const SceneView& v) {
-    const auto& m = in.model.m;
-    float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
-                                      m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
-    return length * scale * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
+    return length * largestScale(in.model) * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
 
 // The on-screen diameter, in pixels, of an instance of a sphere.
