@@ -5,6 +5,10 @@
 set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
+# The whole program optimised at link time, and emscripten's small allocator (the game allocates
+# next to nothing per frame): 16 kB less wasm after gzip.
+add_compile_options(-flto)
+add_link_options(-flto -sMALLOC=emmalloc)
 
 # The game catches exceptions in its normal flow, so the web build keeps exception handling, in
 # WebAssembly's own form: the JavaScript form sends every call that may throw through the glue
