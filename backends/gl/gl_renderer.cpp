@@ -218,8 +218,10 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     AdsOverlay ads = engine.ads().overlay(float(width), float(height));
     BoundTarget target = BoundTarget::now();
     int samples = std::max(config.samples, int(target.samples));
-    bool keepable = v.hasCamera && !standIn.engine && !ads.banner && !ads.interstitial && stillButTheWater(v);
-    if (stats.sameAsLast && keepable) {
+    // Looked at only while the picture stays the same: a run changes it every frame.
+    bool keepable = stats.sameAsLast && v.hasCamera && !standIn.engine && !ads.banner && !ads.interstitial &&
+                    stillButTheWater(v);
+    if (keepable) {
         drawStill(v, signature, target, samples, width, height);
     } else if (samples > target.samples) {
         PictureBuffer& smooth = kept.buffer();

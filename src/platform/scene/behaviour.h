@@ -51,7 +51,7 @@ private:
     friend class Engine;
     bool started_ = false;
     bool hasFixedUpdate_ = true, hasUpdate_ = true;
-    uint64_t restingAt_ = 0;  // the scene's structure version it rests at; 0 for awake
+    uint64_t restingAt_ = 0;  // the scene's structure version it last rested at; 0 for never
 };
 
 }  // namespace pd
