@@ -38,17 +38,10 @@ struct Blended {
     size_t index;
 };
 
-// Segments around a sphere for an instance that is `pixels` across on screen: a wave of hundreds
-// is mostly tiny bubbles, and they need few triangles.
-int sphereSegments(float pixels) { return pixels < 12 ? 8 : pixels < 48 ? 16 : 0; }
-
 // The on-screen size, in pixels, of `length` in an instance's own units.
 float onScreen(const Instance& in, float length, const SceneView& v) {
     return length * largestScale(in.model) * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
-
-// The on-screen diameter, in pixels, of an instance of a sphere.
-float onScreen(const Instance& in, const GpuMesh& gpu, const SceneView& v) { return onScreen(in, 2 * gpu.radius, v); }
 
 // A fingerprint of what a frame shows, leaving out the water's own motion and texts far off
 // screen (a screen's label swinging where no one sees it).
@@ -165,6 +158,8 @@ struct GlRenderer::Impl {
     // `count` instances from the `first` in the instance buffer.
     void drawInstances(const GpuMesh& gpu, size_t first, size_t count);
     const Program& useProgram(ShaderKind k, const SceneView& v, bool textured = false);
+    // `slot` tells the programs apart for their frame's uniforms, which are set once a frame.
+    const Program& useProgram(const Program& p, ShaderKind k, int slot, const SceneView& v);
     void materialUniforms(const Program& p, const Material& m, bool opaque, GLuint texture);
     std::vector<Blended> blendOrder(const SceneView& v) const;
     void buildQuads(const SceneView& v, const std::vector<Blended>& order);
@@ -191,7 +186,7 @@ struct GlRenderer::Impl {
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
-    std::array<bool, 2 * kShaderKinds> primed{};  // untextured programs, then textured ones
+    std::array<bool, 3 * kShaderKinds> primed{};  // untextured programs, textured ones, spheres' films
 };
 
 GlRenderer::GlRenderer(RenderConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -333,9 +328,12 @@ void GlRenderer::Impl::uploadInstances(std::vector<Batch>& batches) {
 }
 
 const Program& GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v, bool textured) {
-    const Program& p = shaders.get(k, textured);
+    return useProgram(shaders.get(k, textured), k, static_cast<int>(k) + (textured ? kShaderKinds : 0), v);
+}
+
+const Program& GlRenderer::Impl::useProgram(const Program& p, ShaderKind k, int slot, const SceneView& v) {
     glUseProgram(p.id);
-    bool& isPrimed = primed[static_cast<int>(k) + (textured ? kShaderKinds : 0)];
+    bool& isPrimed = primed[size_t(slot)];
     if (isPrimed) return p;
     isPrimed = true;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m.data());
@@ -375,38 +373,30 @@ void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, boo
 
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture, b.material->paint);
-    materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
     const GpuMesh& gpu = meshes.get(*b.mesh);
-    // Films show only their near side: the far one need not be drawn.
+    size_t first = firstInstance[size_t(&b - v.batches.data())];
     bool film = alwaysTransparent(b.kind);
+    if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
+    materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
+    // Films show only their near side: the far one need not be drawn.
     if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(gpu.frontFace);
     }
-    size_t first = firstInstance[size_t(&b - v.batches.data())];
-    if (film && gpu.sphere)
-        drawSpheres(b, gpu, v, first);
-    else
-        drawInstances(gpu, first, b.instances.size());
+    drawInstances(gpu, first, b.instances.size());
     glDisable(GL_CULL_FACE);
 }
 
-// Each sphere with the detail its own size on screen needs. Runs of instances of one detail go
-// in one draw, in the batch's order, so blended films still go far to near.
+// A sphere's film is drawn on a quad facing the eye, whose shader finds the sphere on each
+// pixel's ray: two triangles a bubble at any size (a big wave is hundreds of tiny ones), round,
+// and smooth at its outline with one sample a pixel. One draw in the batch's order, far to near.
 void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
-    size_t runStart = 0;
-    int runSegments = 0;
-    for (size_t i = 0; i < b.instances.size(); ++i) {
-        int segments = sphereSegments(onScreen(b.instances[i], gpu, v));
-        if (i > runStart && segments != runSegments) {
-            drawInstances(meshes.coarser(gpu, runSegments), first + runStart, i - runStart);
-            runStart = i;
-        }
-        runSegments = segments;
-    }
-    if (runStart < b.instances.size())
-        drawInstances(meshes.coarser(gpu, runSegments), first + runStart, b.instances.size() - runStart);
+    const Program& p = useProgram(shaders.sphere(b.kind), b.kind, 2 * kShaderKinds + static_cast<int>(b.kind), v);
+    materialUniforms(p, *b.material, false, 0);
+    glUniform1f(p.radius, gpu.radius);
+    glUniform1f(p.pixelSize, 1 / v.pixelsPerUnit);
+    drawInstances(meshes.facingQuad(), first, b.instances.size());
 }
 
 void GlRenderer::Impl::drawInstances(const GpuMesh& gpu, size_t first, size_t count) {

@@ -40,16 +40,17 @@ float sphereRadius(const Mesh& m) {
 
 MeshCache::~MeshCache() {
     for (auto& [key, e] : meshes_) release(e.gpu);
-    for (auto& [key, m] : spheres_) release(m);
+    if (quad_.vao) release(quad_);
 }
 
-const GpuMesh& MeshCache::coarser(const GpuMesh& gpu, int segments) {
-    if (!gpu.sphere || segments <= 0 || segments * (segments / 2) * 6 >= gpu.indexCount) return gpu;
-    auto key = std::make_pair(gpu.radius, segments);
-    auto found = spheres_.find(key);
-    if (found != spheres_.end()) return found->second;
-    Mesh low = meshes::sphere(gpu.radius * 2, segments, segments / 2);
-    return spheres_[key] = upload(low);
+const GpuMesh& MeshCache::facingQuad() {
+    if (!quad_.vao) {
+        Mesh quad;
+        quad.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        quad_ = upload(quad);
+    }
+    return quad_;
 }
 
 void MeshCache::release(GpuMesh& m) {

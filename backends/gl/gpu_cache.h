@@ -16,7 +16,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     // The winding that faces outward (the way the normals point) as this view sees it.
     GLenum frontFace = GL_CW;
-    // A sphere about its own origin (a bubble): far away it may be drawn with fewer triangles.
+    // A sphere about its own origin (a bubble): its film may be drawn on a quad facing the eye.
     bool sphere = false;
     float radius = 0;
 };
@@ -29,9 +29,8 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
     const GpuMesh& get(const Mesh& mesh);
-    // A sphere like `gpu` with `segments` around it, for when it is small on screen; `gpu` itself
-    // when it is not a sphere, is no finer, or `segments` is 0.
-    const GpuMesh& coarser(const GpuMesh& gpu, int segments);
+    // A quad with corners at -1 and 1 in x and y, reading model matrices as the meshes do.
+    const GpuMesh& facingQuad();
     // Frees the meshes not drawn in the last `frames` frames (those of an engine that is gone).
     void endFrame(uint64_t frames = 600);
 
@@ -52,7 +51,7 @@ private:
     GLuint instances_;
     uint64_t frame_ = 0;
     std::map<Key, Entry> meshes_;
-    std::map<std::pair<float, int>, GpuMesh> spheres_;  // by radius and segments
+    GpuMesh quad_;
 };
 
 // Indices of quads (two triangles each, four vertices a quad) for the vertex arrays of texts.

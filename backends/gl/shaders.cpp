@@ -34,10 +34,16 @@ void main() {
 // Lighting shared by the mesh shaders: one directional light (the sun), up to eight point lights.
 const char* kMeshCommon = R"(
 precision highp float;
+#ifdef SPHERE
+// Found on each pixel's ray before the film is shaded.
+vec3 vWorld, vNormal, vLocal;
+vec2 vUv;
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLocal;
+#endif
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform vec4 uRim;
@@ -181,11 +187,10 @@ vec3 turnCos(vec3 t) {
     vec3 y = t * (8.0 - 16.0 * abs(t));
     return y * (0.775 + 0.225 * abs(y));
 }
-void main() {
+void shadeFilm() {
     vec3 V = viewDir();
     vec3 N = normalize(vNormal);
-    float ndv = dot(N, V);
-    if (ndv < 0.0) discard;
+    float ndv = max(dot(N, V), 0.0);
     // The outermost tenth of the radius is a dark outline, so the film reads against bright
     // water; the coloured rim lies just inside it.
     float g = 1.0 - ndv;
@@ -210,11 +215,10 @@ void main() {
 
 // Light-emitting bubble: a glowing core and a brighter edge, which adds light to what lies behind.
 const char* kGlow = R"(
-void main() {
+void shadeFilm() {
     vec3 V = viewDir();
     vec3 N = normalize(vNormal);
-    float ndv = dot(N, V);
-    if (ndv < 0.0) discard;
+    float ndv = max(dot(N, V), 0.0);
     float edge = pow(1.0 - ndv, 1.6);
     vec4 c = baseColor();
     vec3 glow = length(uEmission.rgb) > 0.0 ? uEmission.rgb : c.rgb;
@@ -223,6 +227,77 @@ void main() {
     vec3 rgb = c.rgb * c.a * 0.5 + glow * (0.3 + 1.2 * edge) + uRim.rgb * uRim.a * edge + min(specular, vec3(1.0)) * 0.4;
     float alpha = clamp(c.a + edge * 0.6, 0.0, 1.0);
     fragColor = vec4(rgb, alpha);
+}
+)";
+
+// A film drawn on its mesh shows only the side that faces the eye.
+const char* kFilmOnMesh = R"(
+void main() {
+    if (dot(vNormal, uCameraPos - vWorld) < 0.0) discard;
+    shadeFilm();
+}
+)";
+
+// A sphere's film drawn on a quad facing the eye, just in front of the sphere and a little wider
+// than its outline: two triangles for a bubble of any size, against hundreds on a mesh.
+const char* kSphereVertex = R"(
+layout(location = 0) in vec3 aPosition;  // the quad's corner, x and y in -1..1
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform float uRadius;     // the sphere's, in its own units
+uniform float uPixelSize;  // a pixel's width one unit from the eye
+out vec3 vToPoint;         // from the eye to this point
+out vec3 vRay;             // the same in the sphere's own units
+flat out vec3 vEye;        // the eye in the sphere's own units
+flat out mat3 vCofactors;  // turn the sphere's normals as its model does
+void main() {
+    mat3 m = mat3(aModel);
+    vec3 toCentre = aModel[3].xyz - uCameraPos;
+    float reach = uRadius * max(length(m[0]), max(length(m[1]), length(m[2])));
+    float dist = length(toCentre);
+    vec3 ahead = toCentre / dist;
+    // The outline is the circle where the cone from the eye touches the sphere; at the sphere's
+    // nearest point it is this wide, and a pixel and a half more leaves room for its smoothing.
+    float near = max(dist - reach, 1e-3);
+    float across = near * (reach / sqrt(max(dist * dist - reach * reach, 1e-6)) + 1.5 * uPixelSize);
+    vec3 side = normalize(cross(abs(ahead.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), ahead));
+    vec3 up = cross(ahead, side);
+    vToPoint = ahead * near + (side * aPosition.x + up * aPosition.y) * across;
+    mat3 toLocal = inverse(m);
+    vRay = toLocal * vToPoint;
+    vEye = toLocal * (uCameraPos - aModel[3].xyz);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vCofactors = cofactors * sign(dot(m[0], cofactors[0]));
+    gl_Position = uViewProj * vec4(uCameraPos + vToPoint, 1.0);
+}
+)";
+
+// The ray's first meeting with the sphere gives the film's point, normal and depth; a ray that
+// passes within a pixel of the outline gives the outline's point and covers part of its pixel.
+const char* kSphereMain = R"(
+in vec3 vToPoint;
+in vec3 vRay;
+flat in vec3 vEye;
+flat in mat3 vCofactors;
+uniform mat4 uViewProj;
+uniform float uRadius;
+void main() {
+    float a = dot(vRay, vRay);
+    float closest = -dot(vEye, vRay) / a;
+    vec3 nearest = vEye + vRay * closest;
+    float miss = length(nearest);
+    float coverage = clamp(0.5 + (uRadius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
+    if (coverage <= 0.0) discard;
+    float t = closest - sqrt(max(uRadius * uRadius - miss * miss, 0.0) / a);
+    vLocal = miss > uRadius ? nearest * (uRadius / miss) : vEye + vRay * t;
+    vWorld = uCameraPos + vToPoint * t;
+    vNormal = vCofactors * vLocal;
+    vUv = vec2(0.0);
+    shadeFilm();
+    fragColor *= coverage;
+    vec4 clip = uViewProj * vec4(vWorld, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
 }
 )";
 
@@ -406,6 +481,8 @@ void finishLink(Program& p) {
     p.pointRange = u("uPointRange");
     p.screen = u("uScreen");
     p.round = u("uRound");
+    p.radius = u("uRadius");
+    p.pixelSize = u("uPixelSize");
 }
 
 const char* meshBody(ShaderKind k) {
@@ -426,7 +503,7 @@ const char* kindName(ShaderKind k) {
 
 Program startMeshProgram(ShaderKind k, bool textured) {
     const char* define = textured ? "#define TEXTURED\n" : "";
-    return startLink({kMeshVertex}, {define, kMeshCommon, meshBody(k)}, kindName(k));
+    return startLink({kMeshVertex}, {define, kMeshCommon, meshBody(k), alwaysTransparent(k) ? kFilmOnMesh : ""}, kindName(k));
 }
 
 bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
@@ -451,10 +528,13 @@ ShaderLibrary::ShaderLibrary() {
     programs_[static_cast<int>(ShaderKind::Halo)] = startLink({kTextVertex}, {kHaloFragment}, "halo");
     programs_[static_cast<int>(ShaderKind::Overlay)] = startLink({kOverlayVertex}, {kOverlayFragment}, "overlay");
     programs_[static_cast<int>(ShaderKind::Picture)] = startLink({kPictureVertex}, {kPictureFragment}, "picture");
+    for (ShaderKind k : {ShaderKind::Bubble, ShaderKind::Glow})
+        spherePrograms_[static_cast<int>(k)] = startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
 }
 
 void ShaderLibrary::finish() {
-    for (Program& p : programs_) finishLink(p);
+    for (auto* set : {&programs_, &spherePrograms_})
+        for (Program& p : *set) finishLink(p);
 }
 
 // Few materials have a picture (the wreaths): their programs are made when first drawn.
@@ -469,7 +549,7 @@ const Program& ShaderLibrary::get(ShaderKind k, bool textured) {
 }
 
 ShaderLibrary::~ShaderLibrary() {
-    for (const auto* set : {&programs_, &texturedPrograms_})
+    for (const auto* set : {&programs_, &texturedPrograms_, &spherePrograms_})
         for (const Program& p : *set) {
             if (p.vertex) glDeleteShader(p.vertex);
             if (p.fragment) glDeleteShader(p.fragment);

@@ -23,6 +23,7 @@ struct Program {
     GLint cameraPos = -1, time = -1, sunDir = -1, sunColor = -1, ambient = -1, sky = -1;
     GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
     GLint screen = -1, round = -1;
+    GLint radius = -1, pixelSize = -1;  // a film drawn on a quad facing the eye
     // Until the build is waited for: its shaders and its name for the error.
     GLuint vertex = 0, fragment = 0;
     const char* what = "";
@@ -41,9 +42,12 @@ public:
     const Program& get(ShaderKind k) const { return programs_[static_cast<int>(k)]; }
     // The program for a material with a picture, or without one.
     const Program& get(ShaderKind k, bool textured);
+    // The program drawing an untextured film of a sphere on a quad facing the eye (for the kinds
+    // that are always transparent).
+    const Program& sphere(ShaderKind k) const { return spherePrograms_[static_cast<int>(k)]; }
 
 private:
-    std::array<Program, kShaderKinds> programs_{}, texturedPrograms_{};
+    std::array<Program, kShaderKinds> programs_{}, texturedPrograms_{}, spherePrograms_{};
 };
 
 // Vertex attribute slots shared by the programs and the vertex arrays.

@@ -203,6 +203,40 @@ TEST_F(SceneRender, ABubbleFilmShowsWhatLiesBehindItTintedAtItsRim) {
     EXPECT_LT(outline.r + outline.g + outline.b, 80) << "the outline is dark " << str(outline);
 }
 
+// A film smooths its own outline: drawn with one sample a pixel it looks as it does with four,
+// at any size and off the view's axis, where the view is seen in perspective.
+TEST_F(SceneRender, ABubblesOutlineIsAsSmoothWithOneSampleAPixelAsWithFour) {
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float scale;
+    };
+    const Case cases[] = {
+        {"a few pixels", {0, 0, 0}, 0.6f}, {"small", {3, 0, -2}, 3}, {"large", {0, 0, 0}, 20}, {"off the axis", {22, 0, 18}, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeScene s;
+        s.add("floor", {0, -10, 0}, s.mesh(meshes::quad(80, 80)), s.material("unlit", {1, 1, 1, 1}));
+        const Material* film = s.material("bubble", {0.8f, 0.9f, 1, 0.25f}, true);
+        GameObject& bubble = s.add("Bubble", c.at, s.mesh(meshes::sphere(1, 24, 16)), film);
+        bubble.transform().setLocalScale({c.scale, c.scale, c.scale});
+        auto drawWith = [&](int samples) {
+            render::RenderTarget target(400, 400, samples);
+            renderer->draw(*s.engine, 400, 400);
+            return target.read();
+        };
+        render::Image one = drawWith(1), four = drawWith(4);
+        int most = 0, shown = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                most = std::max(most, difference(one.at(x, y), four.at(x, y)));
+                shown += difference(one.at(x, y), one.at(0, 0)) > 200;
+            }
+        EXPECT_GT(shown, 0) << "the outline is drawn";
+        EXPECT_LE(most, 30) << "a pixel of the outline steps";
+    }
+}
+
 TEST_F(SceneRender, PointLightsLightWhatIsNearThemByTheirIntensity) {
     CodeScene s;
     s.add("floor", {0, 0, 0}, s.mesh(meshes::quad(80, 80)), s.material("lit", {0.6f, 0.6f, 0.6f, 1}));
