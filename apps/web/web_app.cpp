@@ -112,6 +112,9 @@ void rememberGlfwError(int, const char* description) { lastGlfwError = descripti
 // rate. Below that the renderer smooths edges in a picture of its own rather than the canvas: a
 // still screen's water then needs one sample per pixel.
 int smoothEdgeSamples() { return emscripten_get_device_pixel_ratio() < 2 ? 4 : 0; }
+// At two device pixels per CSS pixel and more, the water is shaded on one pixel in four (it is
+// the most of a frame's work in a browser that draws on the CPU) and stretched.
+int waterShrink() { return emscripten_get_device_pixel_ratio() < 2 ? 1 : 2; }
 
 GLFWwindow* openContext(int width, int height) {
     glfwSetErrorCallback(rememberGlfwError);
@@ -276,7 +279,8 @@ WebApp::~WebApp() {
 }
 
 std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() {
-    return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion(), smoothEdgeSamples()});
+    return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion(), smoothEdgeSamples(),
+                                                                   waterShrink()});
 }
 
 void WebApp::leave() { session_->leave(); }

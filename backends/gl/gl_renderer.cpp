@@ -151,6 +151,8 @@ struct GlRenderer::Impl {
     void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
     void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height);
     void drawScene(SceneView& v);
+    void drawSmallWater(const SceneView& v, int width, int height);
+    void useStretchedWater(const SceneView& v);
     void drawOverlay(Engine& engine, const std::string& root, int width, int height);
     void uploadInstances(std::vector<Batch>& batches);
     void drawBatch(const Batch& b, const SceneView& v);
@@ -177,6 +179,8 @@ struct GlRenderer::Impl {
     TextureCache textures;
     AdOverlay overlay{shaders, font, textures};
     KeptPicture kept;
+    PictureBuffer smallWater{GL_LINEAR};
+    GLuint waterPicture = 0;  // the small water of this frame, if it has one
     FrameStats stats;
     PopBursts bursts{config.reducedMotion};
     LabelFades fades;
@@ -213,6 +217,8 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     AdsOverlay ads = engine.ads().overlay(float(width), float(height));
     BoundTarget target = BoundTarget::now();
     int samples = std::max(config.samples, int(target.samples));
+    drawSmallWater(v, width, height);
+    target.bind(width, height);
     // Looked at only while the picture stays the same: a run changes it every frame.
     bool keepable = stats.sameAsLast && v.hasCamera && !standIn.engine && !ads.banner && !ads.interstitial &&
                     stillButTheWater(v);
@@ -227,7 +233,24 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
         drawWhole(engine, v, ads, width, height);
     }
     target.bind(width, height);
+    waterPicture = 0;
     meshes.endFrame();
+}
+
+// The water alone, into a picture smaller than the screen, which the frame's water then shows
+// stretched: it is the whole frame's costliest shading, and smooth.
+void GlRenderer::Impl::drawSmallWater(const SceneView& v, int width, int height) {
+    if (config.waterShrink <= 1 || !v.hasCamera) return;
+    SceneView water = splitWater(v).first;
+    bool opaque = std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
+    if (water.batches.empty() || !opaque) return;
+    int shrink = config.waterShrink;
+    smallWater.bind((width + shrink - 1) / shrink, (height + shrink - 1) / shrink, 1);
+    glClearColor(v.background.r, v.background.g, v.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(water);
+    waterPicture = smallWater.resolveToTexture();
 }
 
 void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
@@ -371,13 +394,26 @@ void GlRenderer::Impl::materialUniforms(const Program& p, const Material& m, boo
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void GlRenderer::Impl::useStretchedWater(const SceneView& v) {
+    const Program& p = shaders.get(ShaderKind::StretchedWater);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m.data());
+    glUniform2f(p.screen, float(lastWidth), float(lastHeight));
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, waterPicture);
+}
+
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture, b.material->paint);
     const GpuMesh& gpu = meshes.get(*b.mesh);
     size_t first = firstInstance[size_t(&b - v.batches.data())];
     bool film = alwaysTransparent(b.kind);
     if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
-    materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
+    if (b.kind == ShaderKind::Water && waterPicture)
+        useStretchedWater(v);
+    else
+        materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
     // Films show only their near side: the far one need not be drawn.
     if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);

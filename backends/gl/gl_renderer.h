@@ -27,6 +27,10 @@ struct RenderConfig {
     // Samples per pixel for smooth edges: with more than the bound framebuffer has, frames are
     // drawn into a multisampled picture of the renderer's own and resolved into it.
     int samples = 0;
+    // On screens dense enough that its smooth shading cannot be told apart, the water is drawn
+    // at 1/waterShrink of the screen's resolution each way and stretched over it; the rest of
+    // the picture stays sharp.
+    int waterShrink = 1;
 };
 
 struct FrameStats {

@@ -412,6 +412,16 @@ out vec4 fragColor;
 void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
 )";
 
+// The water where its mesh lies, read from a picture of the water as the screen shows it, only
+// smaller: its depth is the mesh's own, its colour stretched smoothly.
+const char* kStretchedWaterFragment = R"(
+precision highp float;
+uniform sampler2D uTexture;
+uniform vec2 uScreen;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, gl_FragCoord.xy / uScreen).rgb, 1.0); }
+)";
+
 GLuint startCompile(GLenum type, const std::vector<const char*>& parts) {
     std::vector<const char*> sources{"#version 300 es\n"};
     sources.insert(sources.end(), parts.begin(), parts.end());
@@ -497,7 +507,7 @@ const char* meshBody(ShaderKind k) {
 }
 
 const char* kindName(ShaderKind k) {
-    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture"};
+    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture", "stretched water"};
     return names[static_cast<int>(k)];
 }
 
@@ -530,6 +540,8 @@ ShaderLibrary::ShaderLibrary() {
     programs_[static_cast<int>(ShaderKind::Picture)] = startLink({kPictureVertex}, {kPictureFragment}, "picture");
     for (ShaderKind k : {ShaderKind::Bubble, ShaderKind::Glow})
         spherePrograms_[static_cast<int>(k)] = startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+    programs_[static_cast<int>(ShaderKind::StretchedWater)] =
+        startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
 }
 
 void ShaderLibrary::finish() {

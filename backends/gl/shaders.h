@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs (the same sources run on WebGL2), one per material shader
-// name plus text, the screen overlay and a kept picture laid over the screen.
+// name plus text, the screen overlay, a kept picture laid over the screen and the water stretched.
 #include <array>
 #include <string>
 
@@ -8,8 +8,9 @@
 
 namespace pd::render {
 
-enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture };
-constexpr int kShaderKinds = 10;
+// StretchedWater draws the water's mesh with the colours of a smaller picture of it.
+enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture, StretchedWater };
+constexpr int kShaderKinds = 11;
 constexpr int kMaxPointLights = 8;
 
 // A material's shader name; names the renderer does not know are drawn lit.

@@ -12,7 +12,9 @@ namespace pd::render {
 
 class PictureBuffer {
 public:
-    PictureBuffer() = default;
+    // `filter` is how its texture is sampled between pixels: a picture stretched over a larger
+    // screen wants GL_LINEAR.
+    explicit PictureBuffer(GLint filter = GL_NEAREST) : filter_(filter) {}
     ~PictureBuffer();
     PictureBuffer(const PictureBuffer&) = delete;
     PictureBuffer& operator=(const PictureBuffer&) = delete;
@@ -29,6 +31,7 @@ public:
 
 private:
     void release();
+    GLint filter_;
     int width_ = 0, height_ = 0, samples_ = 0;
     GLuint drawFbo_ = 0, colorMs_ = 0, depth_ = 0;
     GLuint textureFbo_ = 0, texture_ = 0;

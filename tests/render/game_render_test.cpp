@@ -289,8 +289,9 @@ namespace {
 
 // While only the water moves, the window draws the water and lays the rest of the picture over
 // it from a copy kept since the screen came to rest; the window itself has one sample per pixel
-// and the renderer smooths edges in a picture of its own. Either way, a frame must look as one
-// drawn whole into a multisampled target, with the water still moving.
+// and the renderer smooths edges in a picture of its own; a dense screen's water is drawn small
+// and stretched. Each way, a frame must look as one drawn whole into a multisampled target, with
+// the water still moving.
 TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
     struct Still {
         const char* name;
@@ -306,16 +307,17 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
     };
     struct Target {
         const char* name;
-        int rendererSamples, targetSamples;
+        int rendererSamples, targetSamples, waterShrink;
     };
-    const Target targets[] = {{"multisampled target", 0, 4}, {"as the window", 4, 1}};
+    const Target targets[] = {{"multisampled target", 0, 4, 1}, {"as the window", 4, 1, 1}, {"dense screen", 0, 4, 2}};
     auto drawInto = [&](int samples) {
         render::RenderTarget target(engine().width(), engine().height(), samples);
         renderer->draw(engine(), engine().width(), engine().height());
         return target.read();
     };
-    auto renderWith = [&](int samples) {
-        renderer = std::make_unique<render::GlRenderer>(render::RenderConfig{POPDOME_SOURCE_ASSETS, "", false, samples});
+    auto renderWith = [&](int samples, int waterShrink) {
+        renderer = std::make_unique<render::GlRenderer>(
+            render::RenderConfig{POPDOME_SOURCE_ASSETS, "", false, samples, waterShrink});
     };
     auto compare = [](const render::Image& a, const render::Image& b, int& most, int& moved) {
         most = moved = 0;
@@ -331,9 +333,9 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
                 SCOPED_TRACE(std::string(still.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + t.name);
                 boot(s, still.prefs);
                 still.reach(*game);
-                renderWith(0);
+                renderWith(0, t.waterShrink);
                 render::Image reference = drawInto(4);
-                renderWith(t.rendererSamples);
+                renderWith(t.rendererSamples, t.waterShrink);
                 int most = 0, moved = 0;
                 compare(drawInto(t.targetSamples), reference, most, moved);
                 EXPECT_LE(most, 6) << "drawn whole";
@@ -344,12 +346,57 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
                 render::Image kept = drawInto(t.targetSamples);
                 ASSERT_TRUE(renderer->lastFrame().sameAsLast) << "the screen is not at rest";
                 EXPECT_LT(renderer->lastFrame().drawCalls, wholeCalls) << "drawn whole again";
-                renderWith(0);
+                renderWith(0, t.waterShrink);
                 compare(kept, drawInto(4), most, moved);
                 EXPECT_LE(most, 6) << "drawn from the kept picture";
                 compare(kept, before, most, moved);
                 EXPECT_GT(moved, s.w * s.h / 20) << "the water stood still";
             }
+}
+
+}  // namespace
+}  // namespace pd::testing
+
+namespace pd::testing {
+namespace {
+
+// Drawn small and stretched, the water keeps its colours, brightness and sparkle, by day and by
+// night, at rest and in play: only detail finer than a pixel of the small picture is lost.
+TEST_F(GameRender, WaterDrawnSmallLooksAsTheWholeWater) {
+    struct Case {
+        const char* name;
+        std::function<void(Prefs&)> prefs;
+        bool play;
+    };
+    const Case cases[] = {
+        {"begin", {}, false},
+        {"night begin", [](Prefs& p) { p.setString("myLevelName", "Night"), p.setInt("HighDayScore1DoneCount", 1); }, false},
+        {"run", {}, true},
+    };
+    auto drawWith = [&](int waterShrink) {
+        renderer = std::make_unique<render::GlRenderer>(render::RenderConfig{POPDOME_SOURCE_ASSETS, "", false, 0, waterShrink});
+        return draw();
+    };
+    for (const Case& c : cases)
+        for (Screen s : kScreens) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            boot(s, c.prefs);
+            if (c.play) startGame(), game->wait(3);
+            render::Image whole = drawWith(1), small = drawWith(2);
+            double sum[2][3] = {}, far = 0;
+            for (int y = 0; y < whole.height; ++y)
+                for (int x = 0; x < whole.width; ++x) {
+                    int i = 0;
+                    for (render::Rgba p : {whole.at(x, y), small.at(x, y)}) {
+                        sum[i][0] += p.r, sum[i][1] += p.g, sum[i][2] += p.b;
+                        ++i;
+                    }
+                    far += difference(whole.at(x, y), small.at(x, y)) > 48;
+                }
+            double pixels = double(whole.width) * whole.height;
+            for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(sum[1][ch] / pixels, sum[0][ch] / pixels, 1.0) << "channel " << ch;
+            EXPECT_LT(far / pixels, 0.02) << "pixels far from the whole water's";
+        }
 }
 
 }  // namespace
