@@ -266,7 +266,7 @@ void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay&
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth
 // hides what lies behind it there too); each frame then draws the water and lays the kept
-// picture over it.
+// picture over it, in one pass when the water was drawn small.
 void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width,
                                  int height) {
     auto [water, rest] = splitWater(v);
@@ -279,13 +279,13 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
         kept.keep(signature);
     }
     target.bind(width, height);
+    ++stats.drawCalls;
+    if (waterPicture) return kept.drawOverWater(shaders.get(ShaderKind::KeptOverWater), waterPicture);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScene(water);
-    const Program& picture = shaders.get(ShaderKind::Picture);
-    kept.drawOver(picture.id, picture.screen);
-    ++stats.drawCalls;
+    kept.drawOver(shaders.get(ShaderKind::Picture));
 }
 
 void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int width, int height) {

@@ -422,6 +422,28 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uTexture, gl_FragCoord.xy / uScreen).rgb, 1.0); }
 )";
 
+// The whole screen in one triangle, with no vertices to read.
+const char* kScreenVertex = R"(
+void main() {
+    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+)";
+
+// A still screen in one pass: its kept picture (colours premultiplied) laid over the small water
+// stretched.
+const char* kKeptOverWaterFragment = R"(
+precision highp float;
+uniform sampler2D uTexture;
+uniform sampler2D uWater;
+uniform vec2 uScreen;
+out vec4 fragColor;
+void main() {
+    vec4 kept = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0);
+    vec3 water = texture(uWater, gl_FragCoord.xy / uScreen).rgb;
+    fragColor = vec4(kept.rgb + (1.0 - kept.a) * water, 1.0);
+}
+)";
+
 GLuint startCompile(GLenum type, const std::vector<const char*>& parts) {
     std::vector<const char*> sources{"#version 300 es\n"};
     sources.insert(sources.end(), parts.begin(), parts.end());
@@ -493,6 +515,7 @@ void finishLink(Program& p) {
     p.round = u("uRound");
     p.radius = u("uRadius");
     p.pixelSize = u("uPixelSize");
+    p.water = u("uWater");
 }
 
 const char* meshBody(ShaderKind k) {
@@ -507,7 +530,7 @@ const char* meshBody(ShaderKind k) {
 }
 
 const char* kindName(ShaderKind k) {
-    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture", "stretched water"};
+    static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture"};
     return names[static_cast<int>(k)];
 }
 
@@ -542,6 +565,8 @@ ShaderLibrary::ShaderLibrary() {
         spherePrograms_[static_cast<int>(k)] = startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
     programs_[static_cast<int>(ShaderKind::StretchedWater)] =
         startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
+    programs_[static_cast<int>(ShaderKind::KeptOverWater)] =
+        startLink({kScreenVertex}, {kKeptOverWaterFragment}, "kept picture over water");
 }
 
 void ShaderLibrary::finish() {

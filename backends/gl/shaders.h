@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs (the same sources run on WebGL2), one per material shader
-// name plus text, the screen overlay, a kept picture laid over the screen and the water stretched.
+// name plus text, the screen overlay, and the kept picture and small water of a still screen.
 #include <array>
 #include <string>
 
@@ -8,9 +8,10 @@
 
 namespace pd::render {
 
-// StretchedWater draws the water's mesh with the colours of a smaller picture of it.
-enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture, StretchedWater };
-constexpr int kShaderKinds = 11;
+// StretchedWater draws the water's mesh with the colours of a smaller picture of it;
+// KeptOverWater covers the screen with a kept picture laid over such a picture.
+enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture, StretchedWater, KeptOverWater };
+constexpr int kShaderKinds = 12;
 constexpr int kMaxPointLights = 8;
 
 // A material's shader name; names the renderer does not know are drawn lit.
@@ -23,7 +24,7 @@ struct Program {
     GLint viewProj = -1, color = -1, emission = -1, rim = -1, texture = -1, hasTexture = -1, opaque = -1;
     GLint cameraPos = -1, time = -1, sunDir = -1, sunColor = -1, ambient = -1, sky = -1;
     GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
-    GLint screen = -1, round = -1;
+    GLint screen = -1, round = -1, water = -1;
     GLint radius = -1, pixelSize = -1;  // a film drawn on a quad facing the eye
     // Until the build is waited for: its shaders and its name for the error.
     GLuint vertex = 0, fragment = 0;

@@ -157,19 +157,34 @@ PictureBuffer& KeptPicture::buffer() {
     return buffer_;
 }
 
-void KeptPicture::drawOver(GLuint picture, GLint screen) {
+void KeptPicture::drawOver(const Program& picture) {
     if (vertices_ == 0) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(picture);
-    glUniform2f(screen, float(width_), float(height_));
+    glUseProgram(picture.id);
+    glUniform2f(picture.screen, float(width_), float(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, vertices_);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void KeptPicture::drawOverWater(const Program& keptOverWater, GLuint water) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(keptOverWater.id);
+    glUniform2f(keptOverWater.screen, float(width_), float(height_));
+    glUniform1i(keptOverWater.texture, 0);
+    glUniform1i(keptOverWater.water, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, water);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace pd::render

@@ -7,6 +7,7 @@
 
 #include "gl/gl.h"
 #include "gl/image.h"
+#include "gl/shaders.h"
 
 namespace pd::render {
 
@@ -54,9 +55,12 @@ public:
     void keep(uint64_t signature);
     // The buffer, for drawing a frame that is not kept; the picture kept is lost.
     PictureBuffer& buffer();
-    // Lays the picture kept over the bound framebuffer with the Picture program `picture`,
-    // whose uniform `screen` takes the screen's size; only where it shows anything.
-    void drawOver(GLuint picture, GLint screen);
+    // Lays the picture kept over the bound framebuffer with the Picture program; only where it
+    // shows anything.
+    void drawOver(const Program& picture);
+    // Covers the bound framebuffer with the picture kept laid over `water`, a smaller picture
+    // of the water stretched, with the KeptOverWater program: one pass, nothing to clear first.
+    void drawOverWater(const Program& keptOverWater, GLuint water);
 
 private:
     PictureBuffer buffer_;

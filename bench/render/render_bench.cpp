@@ -55,24 +55,30 @@ void waves(benchmark::internal::Benchmark* b) {
         for (int wave : {3, 40, 120, 400}) b->Args({wave, samples});
     b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
-// The settled begin screen (only the water moves) as the window draws it: one sample per pixel
-// on screen, edges smoothed in the renderer's own picture, two game frames per drawn one.
+// The settled begin screen (only the water moves), two game frames per drawn one, as the desktop
+// window draws it (one sample per pixel on screen, edges smoothed in the renderer's own picture)
+// and, with `dense`, as a phone's browser at two device pixels a CSS pixel does (twice the
+// pixels each way, no smoothing, the water drawn small).
 void BM_StillScreen(benchmark::State& state) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
-    pd::GameDriver game{{}};
+    bool dense = state.range(0) != 0;
+    pd::DriverOptions options;
+    options.width = dense ? 2 * kWidth : kWidth;
+    options.height = dense ? 2 * kHeight : kHeight;
+    pd::GameDriver game{options};
     game.wait(3);
-    pd::render::RenderTarget target(kWidth, kHeight, 1);
-    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, 4});
-    renderer.draw(game.engine(), kWidth, kHeight);
+    pd::render::RenderTarget target(options.width, options.height, 1);
+    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, dense ? 0 : 4, dense ? 2 : 1});
+    renderer.draw(game.engine(), options.width, options.height);
     glFinish();
     for (auto _ : state) {
         game.frames(2);
-        renderer.draw(game.engine(), kWidth, kHeight);
+        renderer.draw(game.engine(), options.width, options.height);
         glFinish();
     }
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
 }
-BENCHMARK(BM_StillScreen)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StillScreen)->ArgName("dense")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameFrame)->Apply(waves);
 BENCHMARK(BM_DrawOnly)->Apply(waves);
 
