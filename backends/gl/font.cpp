@@ -5,6 +5,7 @@
 #include <stb_truetype.h>
 
 #include "gl/gl.h"
+#include "gl/glyph_field.h"
 #include "platform/core/file.h"
 
 namespace pd::render {
@@ -94,31 +95,30 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
     auto found = glyphs_.find(cp);
     if (found != glyphs_.end()) return found->second;
     stbtt_fontinfo& info = infoOf(info_);
-    if (cp != '?' && stbtt_FindGlyphIndex(&info, int(cp)) == 0) return glyphs_[cp] = glyph('?');
+    int index = stbtt_FindGlyphIndex(&info, int(cp));
+    if (cp != '?' && index == 0) return glyphs_[cp] = glyph('?');
     Glyph g;
     int advance, bearing;
-    stbtt_GetCodepointHMetrics(&info, int(cp), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     g.advance = float(advance) * textScale_;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, pixelScale_, int(cp), kPadding, kEdge, kDistancePerPixel,
-                                               &w, &h, &xoff, &yoff);
+    GlyphField field = glyphField(info, pixelScale_, index, kPadding, kEdge, kDistancePerPixel);
+    int w = field.width, h = field.height;
     int ax = 0, ay = 0;
-    if (sdf && place(w, h, ax, ay)) {
+    if (!field.values.empty() && place(w, h, ax, ay)) {
         for (int row = 0; row < h; ++row)
-            std::copy_n(sdf + row * w, w, &atlas_[size_t(ay + row) * kAtlasSize + ax]);
+            std::copy_n(&field.values[size_t(row) * size_t(w)], w, &atlas_[size_t(ay + row) * kAtlasSize + ax]);
         float toText = textScale_ / pixelScale_;
-        // Bitmap rows run downward from yoff below the baseline; text space runs up.
-        g.x0 = float(xoff) * toText;
-        g.x1 = float(xoff + w) * toText;
-        g.y1 = float(-yoff) * toText;
-        g.y0 = float(-yoff - h) * toText;
+        // Bitmap rows run downward from `top` below the baseline; text space runs up.
+        g.x0 = float(field.left) * toText;
+        g.x1 = float(field.left + w) * toText;
+        g.y1 = float(-field.top) * toText;
+        g.y0 = float(-field.top - h) * toText;
         g.u0 = float(ax) / kAtlasSize;
         g.u1 = float(ax + w) / kAtlasSize;
         g.v1 = float(ay) / kAtlasSize;
         g.v0 = float(ay + h) / kAtlasSize;
         dirty_ = true;
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_[cp] = g;
 }
 
