@@ -174,9 +174,6 @@ void cellPieces(const Outline& o, float cx, float cy, float spread, float reach,
     out.clear();
     for (int i = 1; i < o.count; ++i)
         if (isPiece(o, i) && squareToBounds(o, i, cx, cy) <= within * within) out.push_back(i);
-    // Nearest first: the curves behind them are then mostly passed over on their bounds alone.
-    std::sort(out.begin(), out.end(),
-              [&](int a, int b) { return squareToBounds(o, a, cx, cy) < squareToBounds(o, b, cx, cy); });
 }
 
 // Where a row's ray (along x, at one height) meets a piece: the piece counts for a pixel at x (font
