@@ -3,6 +3,8 @@
 // WebGL2 clear loop of bench/floors/, built by the same emscripten into build/web/floor):
 //   - the bytes a first visit transfers (gzip), budget 350 kB;
 //   - the time from navigation to the first frame, budget twice the floor's;
+//   - when the house ads' pictures, drawn on the frames of the begin screen at rest, are whole,
+//     and how long drawing them took;
 //   - the real frame interval (requestAnimationFrame) with waves of 120 and 400 bubbles in play
 //     at 390x844 and 844x390, device pixel ratio 2;
 //   - the cores the whole browser (every Chromium process) uses on the idle begin screen.
@@ -84,6 +86,26 @@ async function firstFrame(browser, url, name) {
     await context.close();
   }
   return { cold, warm };
+}
+
+// The begin screen left alone until the house ads' pictures are drawn: when each was whole (ms
+// after the first frame), the ms its drawing took and in how many frames.
+async function drawnPictures(browser, url) {
+  const context = await phone(browser);
+  const page = await openGame(context, url);
+  const seen = await page.evaluate(() => new Promise((done) => {
+    const whole = {};
+    const first = performance.getEntriesByName('popdome-first-frame')[0].startTime;
+    const step = () => {
+      const pictures = window.popdome.stats().pictures;
+      for (const p of pictures) if (p.whole && !(p.name in whole)) whole[p.name] = { ...p, at: performance.now() - first };
+      if (pictures.length && pictures.every((p) => p.whole)) done(Object.values(whole));
+      else requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }));
+  await context.close();
+  return seen;
 }
 
 // Three seconds of animation frames: their intervals in ms.
@@ -213,6 +235,10 @@ try {
   console.log(`  game, reload        median ${median(ff.warm).toFixed(0)}  [${fmt(ff.warm)}]`);
   console.log(`  floor, first visit  median ${median(floorFf.cold).toFixed(0)}  [${fmt(floorFf.cold)}]`);
   row(`Navigation to first frame, first visit, median of ${runs}`, median(ff.cold), median(floorFf.cold), 'ms');
+
+  console.log('House ads\' pictures, drawn on the begin screen at rest (390x844 at 2x):');
+  for (const p of await drawnPictures(browser, site.url))
+    console.log(`  ${p.name.padEnd(8)} whole ${p.at.toFixed(0)} ms after the first frame; drawing took ${p.ms.toFixed(0)} ms in ${p.goes} frames`);
 
   if (!startOnly) await runningFigures();
 

@@ -45,6 +45,7 @@ public:
     // One animation frame: follow the canvas size, advance the game, draw.
     void tick();
     Engine& engine() { return session_->engine(); }
+    const HouseAdService& houseAds() const { return *session_->houseAds(); }
     const FrameTimes& frameTimes() const { return times_; }
     // CSS pixels of the canvas per framebuffer pixel, as of the latest frame.
     double cssPerPixelX() const { return cssWidth_ / width_; }

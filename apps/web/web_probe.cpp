@@ -44,6 +44,18 @@ Json adsOnScreen(WebApp& app) {
     return j;
 }
 
+// The house ads' drawn pictures: whether each is whole, and the time and goes its drawing took.
+Json drawnPictures(WebApp& app) {
+    Json all = Json::array();
+    for (const pd::HouseCreative& c : app.houseAds().creatives())
+        if (c.drawn)
+            all.push(Json::object({{"name", c.drawn->name()},
+                                        {"whole", c.drawn->whole()},
+                                        {"ms", c.drawn->secondsDrawing() * 1000},
+                                        {"goes", c.drawn->goes()}}));
+    return all;
+}
+
 // The answer lives until the next call, which is all the page needs of it.
 const char* answer(const Json& j) {
     static std::string text;
@@ -99,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* popdome_stats() {
                                 {"drawing", app->drawing()},
                                 {"gameTime", app->engine().time()},
                                 {"ads", adsOnScreen(*app)},
+                                {"pictures", drawnPictures(*app)},
                                 {"frameMs", Json::object({{"last", t.lastMs}, {"mean", t.meanMs}, {"max", t.maxMs}, {"frames", t.frames}})}}));
 }
 

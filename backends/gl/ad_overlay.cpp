@@ -53,8 +53,7 @@ void AdOverlay::banner(const AdsOverlay::Banner& b) {
     float pad = std::max(3.0f, r.height * 0.08f);
     rects_.push_back({r, kPanel, 0, false});
     ScreenRect image{r.x + pad, r.y + pad, r.height - 2 * pad, r.height - 2 * pad};
-    GLuint tex = textures_.get(b.creative.image);
-    rects_.push_back({fitted(image, textures_.aspect(b.creative.image)), kWhite, tex, false});
+    placePicture(b.creative, image);
     ScreenRect text{image.x + image.width + pad, r.y + pad, r.width - image.width - 3 * pad, r.height - 2 * pad};
     caption(b.creative.caption, text, r.height * 0.28f, kInk);
 }
@@ -65,13 +64,23 @@ void AdOverlay::interstitial(const AdsOverlay::Interstitial& i) {
     rects_.push_back({c, kPanel, 0, false});
     float pad = 0.05f * std::min(c.width, c.height);
     ScreenRect imageBox{c.x + pad, c.y + c.height * 0.3f, c.width - 2 * pad, c.height * 0.7f - pad};
-    GLuint tex = textures_.get(i.creative.image);
-    rects_.push_back({fitted(imageBox, textures_.aspect(i.creative.image)), kWhite, tex, false});
+    placePicture(i.creative, imageBox);
     ScreenRect textBox{c.x + pad, c.y + pad, c.width - 2 * pad, c.height * 0.3f - 1.5f * pad};
     caption(i.creative.caption, textBox, std::min(c.width, c.height) * 0.06f, kInk);
     rects_.push_back({i.closeButton, kCloseFace, 0, true});
     const ScreenRect& x = i.closeButton;
     caption("\u00D7", inset(x, x.width * 0.2f), x.height * 0.55f, kInk);
+}
+
+void AdOverlay::placePicture(const AdsOverlay::Creative& c, const ScreenRect& box) {
+    if (c.drawn) {
+        GLuint tex = textures_.drawn(*c.drawn);
+        const Picture& p = c.drawn->picture();
+        rects_.push_back({fitted(box, float(p.width) / float(p.height)), kWhite, tex, false});
+    } else {
+        GLuint tex = textures_.get(c.image);
+        rects_.push_back({fitted(box, textures_.aspect(c.image)), kWhite, tex, false});
+    }
 }
 
 void AdOverlay::caption(const std::string& text, const ScreenRect& box, float cap, Color color) {

@@ -31,6 +31,8 @@ private:
     };
     void banner(const AdsOverlay::Banner& b);
     void interstitial(const AdsOverlay::Interstitial& i);
+    // The creative's picture, as large as fits the box.
+    void placePicture(const AdsOverlay::Creative& c, const ScreenRect& box);
     // Caption text wrapped into the box, as large as fits up to `cap` pixels.
     void caption(const std::string& text, const ScreenRect& box, float cap, Color color);
     void flush(int width, int height);

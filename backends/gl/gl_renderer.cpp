@@ -23,6 +23,10 @@ std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 namespace {
 
+// A screen at rest for half a second of frames (a run has at most one still frame in a row, one
+// with no physics step) leaves the ads this much of each still frame to get their pictures ready.
+constexpr int kRestingFrames = 30;
+constexpr double kSpareSeconds = 0.008;
 
 GLuint makeBuffer() {
     GLuint b = 0;
@@ -187,6 +191,7 @@ struct GlRenderer::Impl {
     float time = 0;
     uint64_t lastSignature = 0;
     int lastWidth = 0, lastHeight = 0;
+    int restingFrames = 0;  // drawn one after another the same
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
@@ -235,6 +240,8 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     target.bind(width, height);
     waterPicture = 0;
     meshes.endFrame();
+    restingFrames = stats.sameAsLast ? restingFrames + 1 : 0;
+    if (restingFrames >= kRestingFrames) engine.ads().spareTime(kSpareSeconds);
 }
 
 // The water alone, into a picture smaller than the screen, which the frame's water then shows

@@ -148,12 +148,32 @@ void QuadIndices::reserve(GLuint vao, size_t quads) {
 TextureCache::~TextureCache() {
     for (auto& [path, t] : textures_)
         if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& [name, id] : drawn_) glDeleteTextures(1, &id);
 }
 
 float TextureCache::aspect(const std::string& path) const {
     auto found = textures_.find(path);
     return found == textures_.end() ? 1 : found->second.aspect;
 }
+
+namespace {
+
+// A texture of RGBA bytes, bottom row first, smooth at any size it is drawn.
+GLuint upload(int width, int height, const uint8_t* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+}  // namespace
 
 GLuint TextureCache::get(const std::string& path, const std::vector<Color>& paint) {
     // One picture of paints gives a texture for each set of colours.
@@ -164,22 +184,22 @@ GLuint TextureCache::get(const std::string& path, const std::vector<Color>& pain
     Image img = readImage(assetsDir_ + "/" + path);
     if (!paint.empty()) img = painted(img, paint);
     GLuint t = 0;
-    if (img.width == 0) {
+    if (img.width == 0)
         std::fprintf(stderr, "popdome: cannot read the texture %s/%s; drawing without it\n", assetsDir_.c_str(),
                      path.c_str());
-    } else {
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     img.pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    else
+        t = upload(img.width, img.height, img.pixels.data());
     textures_[key] = {t, img.height > 0 ? float(img.width) / float(img.height) : 1};
+    return t;
+}
+
+// Pictures of one name are the same picture whoever drew them.
+GLuint TextureCache::drawn(DrawnPicture& picture) {
+    GLuint& t = drawn_[picture.name()];
+    if (!t) {
+        const Picture& p = picture.picture();
+        t = upload(p.width, p.height, p.rgba.data());
+    }
     return t;
 }
 

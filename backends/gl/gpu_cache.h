@@ -7,6 +7,7 @@
 
 #include "gl/gl.h"
 #include "platform/math/vec.h"
+#include "platform/pictures/drawn_picture.h"
 #include "platform/resources/mesh.h"
 
 namespace pd::render {
@@ -80,6 +81,8 @@ public:
     GLuint get(const std::string& path, const std::vector<Color>& paint = {});
     // Width over height of a texture got before; 1 when unknown.
     float aspect(const std::string& path) const;
+    // The texture of a picture the game draws, finished first when it is not yet whole.
+    GLuint drawn(DrawnPicture& picture);
 
 private:
     struct Texture {
@@ -88,6 +91,7 @@ private:
     };
     std::string assetsDir_;
     std::map<std::string, Texture> textures_;
+    std::map<std::string, GLuint> drawn_;  // by the picture's name
 };
 
 }  // namespace pd::render

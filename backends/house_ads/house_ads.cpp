@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "platform/core/web_link.h"
 #include "platform/resources/asset_node.h"
@@ -48,10 +49,19 @@ Layout layoutFor(float w, float h, float density) {
 std::vector<HouseCreative> loadHouseCreatives(const std::string& assetsDir) {
     auto doc = AssetDocument::load(assetsDir + "/ads/creatives.json");
     std::vector<HouseCreative> creatives;
+    std::map<std::string, std::shared_ptr<DrawnPicture>> drawn;  // creatives of one picture draw it once
     for (const AssetNode& n : AssetNode::root(doc).at("creatives").items()) {
-        HouseCreative c{n.str("image"), n.str("caption"), n.str("caption"), n.str("link")};
-        if (!std::filesystem::is_regular_file(std::filesystem::path(assetsDir) / c.image))
+        HouseCreative c{n.has("drawn") ? "" : n.str("image"), n.str("caption"), n.str("caption"), n.str("link")};
+        if (n.has("drawn")) {
+            if (n.has("image")) n.fail("drawn", "a creative has an image file or a drawn picture, not both");
+            std::string name = n.str("drawn");
+            auto& picture = drawn[name];
+            if (!picture) picture = DrawnPicture::named(name);
+            if (!picture) n.fail("drawn", "the game draws no picture named " + name + " (it draws " + DrawnPicture::names() + ")");
+            c.drawn = picture;
+        } else if (!std::filesystem::is_regular_file(std::filesystem::path(assetsDir) / c.image)) {
             n.fail("image", "no file " + c.image + " in the assets folder");
+        }
         // A bad link costs only its own creative; the others still serve.
         try {
             if (!isWebLink(c.link)) n.fail("link", "an ad opens only http:// and https:// links to a host; skipped it");
@@ -118,6 +128,14 @@ std::shared_ptr<HouseAdService> HouseAdService::fromAssets(const std::string& as
 
 void HouseAdService::speak(const Strings& strings) {
     for (HouseCreative& c : creatives_) c.caption = strings(c.english);
+}
+
+void HouseAdService::spareTime(double seconds) {
+    for (HouseCreative& c : creatives_)
+        if (c.drawn && !c.drawn->whole()) {
+            c.drawn->drawFor(seconds);
+            return;
+        }
 }
 
 std::shared_ptr<AdView> HouseAdService::createBanner(const std::string&, AdSize, AdPosition) { return create(false); }
@@ -209,7 +227,7 @@ AdsOverlay HouseAdService::overlay(float width, float height) const {
     Layout l = layoutFor(width, height, density_);
     auto shown = [this](const View& v) {
         const HouseCreative& c = creatives_[v.creative];
-        return AdsOverlay::Creative{c.image, c.caption, c.link};
+        return AdsOverlay::Creative{c.image, c.caption, c.link, c.drawn};
     };
     AdsOverlay o;
     if (auto b = shownBanner()) o.banner = AdsOverlay::Banner{shown(*b), l.banner};

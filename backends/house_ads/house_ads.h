@@ -17,9 +17,11 @@ struct HouseCreative {
     std::string english;  // the caption as the creatives file has it
     std::string caption;  // the caption shown, in the player's language
     std::string link;     // http:// or https://
+    std::shared_ptr<DrawnPicture> drawn = nullptr;  // in place of the image file, a picture the game draws
 };
 
-// Reads <assetsDir>/ads/creatives.json; throws AssetError naming the file, line and field.
+// Reads <assetsDir>/ads/creatives.json, where a creative names an image file or a picture the game
+// draws; throws AssetError naming the file, line and field.
 std::vector<HouseCreative> loadHouseCreatives(const std::string& assetsDir);
 
 struct HouseAdsSettings {
@@ -50,6 +52,8 @@ public:
     bool coversScreen() const override;
     bool press(float x, float y, float width, float height) override;
     void speak(const Strings& strings) override;
+    // Draws the creatives' pictures a band at a time, one picture after another.
+    void spareTime(double seconds) override;
     AdsOverlay overlay(float width, float height) const override;
 
     const std::vector<HouseCreative>& creatives() const { return creatives_; }

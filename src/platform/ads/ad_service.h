@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/math/screen_rect.h"
+#include "platform/pictures/drawn_picture.h"
 #include "platform/text/strings.h"
 
 namespace pd {
@@ -36,6 +37,7 @@ struct AdsOverlay {
         std::string image;    // picture path under the assets folder
         std::string caption;  // in the player's language
         std::string link;     // where a click on it goes
+        std::shared_ptr<DrawnPicture> drawn = nullptr;  // in place of the image file, a picture the game draws
     };
     struct Banner {
         Creative creative;
@@ -70,6 +72,9 @@ public:
     virtual AdsOverlay overlay(float width, float height) const = 0;
     // The ads' own words in the player's language; ads that bring none ignore it.
     virtual void speak(const Strings&) {}
+    // A frame with time to spare (nothing on screen moved): ads may spend up to `seconds` of it
+    // getting ready what they will show.
+    virtual void spareTime(double /*seconds*/) {}
 };
 
 // A build with no ad SDK: it makes no ads, so nothing covers the screen, takes a press or is drawn.

@@ -253,6 +253,9 @@ TEST_F(CreativesFileTest, ABrokenEntryNamesItsFileLineAndField) {
     for (const Case& c : {
              Case{"{\"creatives\": [\n{\"image\": \"ads/b.png\", \"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/image", 2},
              Case{"{\"creatives\": [\n{\"image\": \"ads/a.png\", \"link\": \"https://a.example\"}]}", "creatives/0/caption", 2},
+             Case{"{\"creatives\": [\n{\"drawn\": \"dusk\", \"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/drawn", 2},
+             Case{"{\"creatives\": [\n{\"drawn\": \"day\", \"image\": \"ads/a.png\", \"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/drawn", 2},
+             Case{"{\"creatives\": [\n{\"caption\": \"x\", \"link\": \"https://a.example\"}]}", "creatives/0/image", 2},
          }) {
         write(c.text);
         try {
