@@ -163,9 +163,11 @@ struct Mean {
     }
 };
 
-// A shader of points in [0, 1] (rows downward) over one pixel of a `size`-pixel picture,
-// kSamples x kSamples samples.
-Sample supersampled(const std::function<Sample(float, float)>& shader, int size, int px, int py) {
+// The values of a picture at points in [0, 1], rows downward.
+using Shader = std::function<Sample(float, float)>;
+
+// A shader over one pixel of a `size`-pixel picture, kSamples x kSamples samples.
+Sample supersampled(const Shader& shader, int size, int px, int py) {
     Mean mean;
     for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx) {
@@ -220,7 +222,7 @@ Sample wreathCreative(const Wreath& wreath, float x, float y) {
 // a pixel's four corners agree to within a step of a byte, the pixel is smooth and their mean
 // stands for its samples (most of a picture is sky, water and glow).
 struct DrawnPicture::Rows {
-    std::function<Sample(float, float)> at;
+    Shader at;
     std::vector<Sample> above, below;
 
     void corners(std::vector<Sample>& out, int size, int row) const {
@@ -248,22 +250,48 @@ struct DrawnPicture::Rows {
     static constexpr float kSmooth = 1.0f / 255;
 };
 
+namespace {
+
+// Each picture the game draws, by the name a creative gives.
+const struct {
+    const char* name;
+    Shader (*shader)();
+} kDrawn[] = {
+    {"day",
+     [] {
+         return Shader([](float x, float y) {
+             return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1});
+         });
+     }},
+    {"night",
+     [] {
+         return Shader([](float x, float y) {
+             return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1});
+         });
+     }},
+    {"wreath",
+     [] {
+         return Shader([w = std::make_shared<const Wreath>()](float x, float y) { return wreathCreative(*w, x, y); });
+     }},
+};
+
+}  // namespace
+
 std::shared_ptr<DrawnPicture> DrawnPicture::named(const std::string& name) {
-    std::function<Sample(float, float)> at;
-    if (name == "day")
-        at = [](float x, float y) { return water(x, y, {0.47f, 0.75f, 0.93f}, {0.08f, 0.34f, 0.6f}, {0.85f, 0.95f, 1}); };
-    else if (name == "night")
-        at = [](float x, float y) { return water(x, y, {0.05f, 0.07f, 0.2f}, {0.12f, 0.1f, 0.32f}, {0.7f, 0.6f, 1}); };
-    else if (name == "wreath")
-        at = [wreath = std::make_shared<const Wreath>()](float x, float y) { return wreathCreative(*wreath, x, y); };
-    else
-        return nullptr;
-    auto rows = std::make_unique<Rows>();
-    rows->at = std::move(at);
-    return std::shared_ptr<DrawnPicture>(new DrawnPicture(name, std::move(rows)));
+    for (const auto& d : kDrawn)
+        if (name == d.name) {
+            auto rows = std::make_unique<Rows>();
+            rows->at = d.shader();
+            return std::shared_ptr<DrawnPicture>(new DrawnPicture(name, std::move(rows)));
+        }
+    return nullptr;
 }
 
-std::string DrawnPicture::names() { return "day, night, wreath"; }
+std::string DrawnPicture::names() {
+    std::string all;
+    for (const auto& d : kDrawn) all += (all.empty() ? "" : ", ") + std::string(d.name);
+    return all;
+}
 
 DrawnPicture::DrawnPicture(std::string name, std::unique_ptr<Rows> rows)
     : name_(std::move(name)), rows_(std::move(rows)) {
