@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -170,7 +171,8 @@ struct GlRenderer::Impl {
     std::vector<Blended> blendOrder(const SceneView& v) const;
     void buildQuads(const SceneView& v, const std::vector<Blended>& order);
     size_t addText(const TextItem& t);
-    void addHalo(const Halo& h, const SceneView& v);
+    // Quads added: one for a round glow, a band of them around a ring.
+    size_t addHalo(const Halo& h, const SceneView& v);
     void drawQuads(BlendedKind kind, size_t firstQuad, size_t quads, const SceneView& v);
 
     RenderConfig config;
@@ -472,10 +474,7 @@ void GlRenderer::Impl::buildQuads(const SceneView& v, const std::vector<Blended>
     for (size_t i = 0; i < order.size(); ++i) {
         firstQuad[i] = quads;
         if (order[i].kind == BlendedKind::Text) quadCount[i] = addText(v.texts[order[i].index]);
-        if (order[i].kind == BlendedKind::Halo) {
-            addHalo(v.halos[order[i].index], v);
-            quadCount[i] = 1;
-        }
+        if (order[i].kind == BlendedKind::Halo) quadCount[i] = addHalo(v.halos[order[i].index], v);
         quads += quadCount[i];
     }
     if (quads == 0) return;
@@ -500,14 +499,30 @@ size_t GlRenderer::Impl::addText(const TextItem& t) {
     return n;
 }
 
-void GlRenderer::Impl::addHalo(const Halo& h, const SceneView& v) {
+size_t GlRenderer::Impl::addHalo(const Halo& h, const SceneView& v) {
     Vec3 centre = h.position - v.forward * h.lift;
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners) {
-        Vec3 p = centre + v.right * (c[0] * h.radius) + v.up * (c[1] * h.radius);
-        quadData.insert(quadData.end(), {p.x, p.y, p.z, h.color.x, h.color.y, h.color.z, 1, (c[0] + 1) * 0.5f,
-                                         (c[1] + 1) * 0.5f, h.ring});
+    auto corner = [&](float x, float y) {
+        Vec3 p = centre + v.right * (x * h.radius) + v.up * (y * h.radius);
+        quadData.insert(quadData.end(), {p.x, p.y, p.z, h.color.x, h.color.y, h.color.z, 1, (x + 1) * 0.5f, (y + 1) * 0.5f, h.ring});
+    };
+    if (h.ring <= 0) {
+        for (auto [x, y] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) corner(x, y);
+        return 1;
     }
+    // A ring (the arena's edge) is a thin band of a wide square: only a band of quads around it
+    // is drawn, two pixels wider each side than it, with its chords outside the circle.
+    constexpr int kSegments = 64;
+    float pixel = std::max(h.depth, 1e-3f) / (h.radius * v.pixelsPerUnit);
+    const float step = 2 * std::numbers::pi_v<float> / kSegments;
+    float outer = (1 + 2 * pixel) / std::cos(step / 2), inner = std::max(1 - h.ring - 2 * pixel, 0.f);
+    for (int i = 0; i < kSegments; ++i) {
+        float a0 = step * float(i), a1 = step * float(i + 1);
+        corner(inner * std::cos(a0), inner * std::sin(a0));
+        corner(outer * std::cos(a0), outer * std::sin(a0));
+        corner(outer * std::cos(a1), outer * std::sin(a1));
+        corner(inner * std::cos(a1), inner * std::sin(a1));
+    }
+    return kSegments;
 }
 
 void GlRenderer::Impl::drawQuads(BlendedKind kind, size_t first, size_t quads, const SceneView& v) {
