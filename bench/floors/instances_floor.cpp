@@ -180,13 +180,6 @@ void BM_FloorDrawnFrame(benchmark::State& state) {
     }
     state.counters["meshInstances"] = drawn;
 }
-BENCHMARK(BM_FloorDrawnFrame)
-    ->ArgName("wave")
-    ->Arg(120)
-    ->Arg(400)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_FloorDrawnFrame)->Apply(frameOfBigWaves);
 
 }  // namespace

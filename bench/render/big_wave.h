@@ -1,6 +1,8 @@
 #pragma once
 // What the render benchmarks and their floor draw: the real game in play with a big wave, on an
 // offscreen GL context.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,5 +48,12 @@ struct BigWave {
             if (o->name().find("(Bubs)") != std::string::npos && o->get<Renderer>()) ++bubbles;
     }
 };
+
+// The frame benchmarks of waves of 120 and 400: Mesa's software renderer draws on worker threads,
+// so the process CPU time is the honest figure.
+inline void frameOfBigWaves(benchmark::internal::Benchmark* b) {
+    b->ArgName("wave")->Arg(120)->Arg(400);
+    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
 
 }  // namespace pd::bench

@@ -1,5 +1,6 @@
 // Frame cost of the desktop renderer on the real game with a big wave on screen (run on Mesa's
-// software renderer here): the whole frame (game step, draw, finish) and the draw alone.
+// software renderer here): the whole frame (game step, draw, finish) and the draw alone, and the
+// whole frame as the desktop window draws it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,11 +19,12 @@ void report(benchmark::State& state, const pd::render::GlRenderer& r, const BigW
     state.counters["meshInstances"] = r.lastFrame().meshInstances;
 }
 
-void BM_GameFrame(benchmark::State& state) {
+// The renderer draws with `rendererSamples` into a target of `targetSamples`.
+void gameFrame(benchmark::State& state, int targetSamples, int rendererSamples) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
     BigWave wave(int(state.range(0)));
-    pd::render::RenderTarget target(kWidth, kHeight, int(state.range(1)));
-    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, ""});
+    pd::render::RenderTarget target(kWidth, kHeight, targetSamples);
+    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, rendererSamples});
     renderer.draw(wave.game.engine(), kWidth, kHeight);
     glFinish();
     for (auto _ : state) {
@@ -32,6 +34,12 @@ void BM_GameFrame(benchmark::State& state) {
     }
     report(state, renderer, wave);
 }
+
+void BM_GameFrame(benchmark::State& state) { gameFrame(state, int(state.range(1)), 0); }
+
+// As the desktop window draws: one sample a pixel on screen, edges smoothed in the renderer's
+// own picture of four, which is then copied out.
+void BM_WindowFrame(benchmark::State& state) { gameFrame(state, 1, 4); }
 
 void BM_DrawOnly(benchmark::State& state) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
@@ -80,6 +88,7 @@ void BM_StillScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StillScreen)->ArgName("dense")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameFrame)->Apply(waves);
+BENCHMARK(BM_WindowFrame)->Apply(frameOfBigWaves);
 BENCHMARK(BM_DrawOnly)->Apply(waves);
 
 }  // namespace
