@@ -24,10 +24,12 @@ std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 namespace {
 
-// A screen at rest for half a second of frames (a run has at most one still frame in a row, one
-// with no physics step) leaves the ads this much of each still frame to get their pictures ready.
+// Every frame after the first leaves the ads a sliver of time to get their pictures ready, so that
+// they are whole seconds into a first run, long before its banner; a screen at rest for half a
+// second of frames (a run has at most one still frame in a row, one with no physics step) leaves more.
 constexpr int kRestingFrames = 30;
-constexpr double kSpareSeconds = 0.008;
+constexpr double kRestingSpareSeconds = 0.008;
+constexpr double kBusySpareSeconds = 0.002;
 
 GLuint makeBuffer() {
     GLuint b = 0;
@@ -194,6 +196,7 @@ struct GlRenderer::Impl {
     uint64_t lastSignature = 0;
     int lastWidth = 0, lastHeight = 0;
     int restingFrames = 0;  // drawn one after another the same
+    bool drawnBefore = false;
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
@@ -243,7 +246,8 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     waterPicture = 0;
     meshes.endFrame();
     restingFrames = stats.sameAsLast ? restingFrames + 1 : 0;
-    if (restingFrames >= kRestingFrames) engine.ads().spareTime(kSpareSeconds);
+    if (drawnBefore) engine.ads().spareTime(restingFrames >= kRestingFrames ? kRestingSpareSeconds : kBusySpareSeconds);
+    drawnBefore = true;
 }
 
 // The water alone, into a picture smaller than the screen, which the frame's water then shows

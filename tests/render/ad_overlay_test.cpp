@@ -107,8 +107,8 @@ TEST_F(AdOverlayRender, ADrawnCreativeShowsWholeTheFirstTimeItIsShown) {
         }
 }
 
-// The creatives' pictures are drawn on frames of a screen at rest, such as a paused game, and
-// never in a game in play.
+// The creatives' pictures are drawn a little on every frame after the first, a game in play too,
+// so that a game started at once still finds them whole by its banner's wave; more at rest.
 struct AdPicturesRender : RenderTest {
     std::unique_ptr<GameDriver> game = std::make_unique<GameDriver>(DriverOptions{});
     // How many goes of drawing the pictures have had after `n` more frames drawn one by one.
@@ -123,16 +123,12 @@ struct AdPicturesRender : RenderTest {
     }
 };
 
-TEST_F(AdPicturesRender, TheyAreDrawnWhileTheScreenRestsAndNeverInPlay) {
-    game->wait(3);
+TEST_F(AdPicturesRender, TheyAreDrawnOnEveryFrameButTheFirstInPlayToo) {
     game->press("btStart");
     game->wait(1);
     game->press("btPanel");
-    game->wait(2);
-    EXPECT_EQ(goesAfter(120), 0) << "drawn in play";
-    game->press("btPause");
-    game->wait(3);
-    EXPECT_GT(goesAfter(60), 0) << "a paused game rests";
+    EXPECT_EQ(goesAfter(1), 0) << "drawn before the first frame was shown";
+    EXPECT_EQ(goesAfter(20), 20) << "a game in play leaves them a sliver of each frame";
 }
 
 }  // namespace

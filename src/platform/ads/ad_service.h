@@ -72,8 +72,8 @@ public:
     virtual AdsOverlay overlay(float width, float height) const = 0;
     // The ads' own words in the player's language; ads that bring none ignore it.
     virtual void speak(const Strings&) {}
-    // A frame with time to spare (nothing on screen moved): ads may spend up to `seconds` of it
-    // getting ready what they will show.
+    // Time a frame can spare (more when nothing on screen moved): ads may spend up to `seconds` of
+    // it getting ready what they will show.
     virtual void spareTime(double /*seconds*/) {}
 };
 
