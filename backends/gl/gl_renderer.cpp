@@ -423,10 +423,13 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     size_t first = firstInstance[size_t(&b - v.batches.data())];
     bool film = alwaysTransparent(b.kind);
     if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
+    // By day no lamp is lit: the water shades faster without their loop.
+    bool sunlit = b.kind == ShaderKind::Water && v.points.empty() && texture == 0;
     if (b.kind == ShaderKind::Water && waterPicture)
         useStretchedWater(v);
     else
-        materialUniforms(useProgram(b.kind, v, texture != 0), *b.material, !b.transparent, texture);
+        materialUniforms(useProgram(sunlit ? ShaderKind::SunlitWater : b.kind, v, texture != 0), *b.material,
+                         !b.transparent, texture);
     // Films show only their near side: the far one need not be drawn.
     if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);

@@ -75,13 +75,7 @@ vec3 facingNormal(vec3 V) {
     vec3 N = normalize(vNormal);
     return dot(N, V) < 0.0 ? -N : N;
 }
-void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specular) {
-    diffuse = uAmbient;
-    specular = vec3(0.0);
-    vec3 L = -uSunDir;
-    float nl = max(dot(N, L), 0.0);
-    diffuse += uSunColor * nl;
-    if (nl > 0.0) specular += uSunColor * pow(max(dot(N, normalize(L + V)), 0.0), shininess);
+void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout vec3 specular) {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
         float dist = length(d);
@@ -93,6 +87,13 @@ void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specul
         diffuse += uPointColor[i] * npl * fall;
         if (npl > 0.0) specular += uPointColor[i] * fall * pow(max(dot(N, normalize(Lp + V)), 0.0), shininess);
     }
+}
+void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specular) {
+    vec3 L = -uSunDir;
+    float nl = max(dot(N, L), 0.0);
+    diffuse = uAmbient + uSunColor * nl;
+    specular = nl > 0.0 ? uSunColor * pow(max(dot(N, normalize(L + V)), 0.0), shininess) : vec3(0.0);
+    pointLighting(N, V, shininess, diffuse, specular);
 }
 // Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
 void emit(vec3 rgb, float alpha) {
@@ -127,7 +128,8 @@ void main() {
 
 // Moving water: slow travelling waves bend the normal, a web of caustics drifts over it, and
 // fine ripples catch the sun in sparkles. It runs on every pixel of the screen, so its sines
-// come from a parabola and its sparkle hash from sums and products.
+// come from a parabola, its sparkle hash from sums and products, its highlight's power from
+// squares, and a view with no lamps gets a program without their loop.
 const char* kWater = R"(
 // sin(2 pi t), off by at most 0.001.
 float turnSin(float t) {
@@ -139,6 +141,15 @@ const float kTurn = 0.15915494;
 vec2 wave(vec2 p, vec2 dir, float k, float speed, float amp) {
     return dir * (k * amp * turnSin((dot(dir, p) * k + uTime * speed) * kTurn + 0.25));
 }
+// pow(x, 90) for x in 0..1.
+float power90(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    return x32 * x32 * x16 * x8 * x2;
+}
 void main() {
     vec4 c = baseColor();
     vec2 p = vWorld.xz;
@@ -147,8 +158,14 @@ void main() {
     vec3 V = viewDir();
     vec3 up = facingNormal(V);
     vec3 N = normalize(up + vec3(-g.x, 0.0, -g.y));
-    vec3 diffuse, specular;
-    lighting(N, V, 90.0, diffuse, specular);
+    vec3 L = -uSunDir;
+    vec3 H = normalize(L + V);
+    float nl = max(dot(N, L), 0.0);
+    vec3 diffuse = uAmbient + uSunColor * nl;
+    vec3 specular = nl > 0.0 ? uSunColor * power90(max(dot(N, H), 0.0)) : vec3(0.0);
+#ifndef SUN_ONLY
+    pointLighting(N, V, 90.0, diffuse, specular);
+#endif
     vec2 q = p * 0.16;
     float c1 = turnSin((q.x * 1.7 + uTime * 0.8 + turnSin((q.y * 1.3 + uTime * 0.5) * kTurn) * 1.5) * kTurn);
     float c2 = turnSin((q.y * 1.9 - uTime * 0.7 + turnSin((q.x * 1.1 - uTime * 0.6) * kTurn) * 1.5) * kTurn);
@@ -170,7 +187,7 @@ void main() {
     vec2 off = fract(p * 0.9) - spot;
     float d2 = dot(off, off);
     float twinkle = max(turnSin((uTime * (2.0 + 3.0 * h) + h * 40.0) * kTurn), 0.0);
-    float facing = max(dot(N, normalize(-uSunDir + V)), 0.0);
+    float facing = max(dot(N, H), 0.0);
     facing *= facing;
     float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
     vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4
@@ -567,6 +584,8 @@ ShaderLibrary::ShaderLibrary() {
         startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
     programs_[static_cast<int>(ShaderKind::KeptOverWater)] =
         startLink({kScreenVertex}, {kKeptOverWaterFragment}, "kept picture over water");
+    programs_[static_cast<int>(ShaderKind::SunlitWater)] =
+        startLink({kMeshVertex}, {"#define SUN_ONLY\n", kMeshCommon, kWater}, "water lit by the sun alone");
 }
 
 void ShaderLibrary::finish() {

@@ -9,9 +9,12 @@
 namespace pd::render {
 
 // StretchedWater draws the water's mesh with the colours of a smaller picture of it;
-// KeptOverWater covers the screen with a kept picture laid over such a picture.
-enum class ShaderKind { Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture, StretchedWater, KeptOverWater };
-constexpr int kShaderKinds = 12;
+// KeptOverWater covers the screen with a kept picture laid over such a picture; SunlitWater is
+// the untextured water of a view with no point lights.
+enum class ShaderKind {
+    Lit, Unlit, Water, Bubble, Glow, Face, Text, Halo, Overlay, Picture, StretchedWater, KeptOverWater, SunlitWater
+};
+constexpr int kShaderKinds = 13;
 constexpr int kMaxPointLights = 8;
 
 // A material's shader name; names the renderer does not know are drawn lit.

@@ -261,6 +261,42 @@ TEST_F(SceneRender, PointLightsLightWhatIsNearThemByTheirIntensity) {
     EXPECT_EQ(off.r + off.g + off.b, brightness[0]);
 }
 
+// The water has a program without the lamps for views where none is lit: a lit lamp brightens
+// the water beside it (clear of its halo), and one out of reach leaves it as the sun alone shows it.
+TEST_F(SceneRender, ALitLampBrightensTheWaterNearItAndOnlyThere) {
+    CodeScene s;
+    // The water shows its top side only.
+    s.add("water", {0, 0, 0}, s.mesh(meshes::quad(80, 80)), s.material("water", {0.2f, 0.45f, 0.7f, 1}))
+        .transform()
+        .setRotation(Quat::euler(-90, 0, 0));
+    GameObject& sun = s.engine->scene().create("sun");
+    sun.transform().setRotation(Quat::euler(60, 30, 0));
+    sun.addComponent<Light>().type = Light::Type::Directional;
+    GameObject& lamp = s.engine->scene().create("lamp");
+    Light& l = lamp.addComponent<Light>();
+    l.type = Light::Type::Point;
+    l.color = {1, 0.8f, 0.3f, 1};
+    l.intensity = 1;
+    l.setEnabled(false);
+    render::Image byTheSun = draw(*s.engine, 400, 400);
+    l.setEnabled(true);
+    lamp.transform().setPosition({0, 6, 0});
+    l.range = 20;
+    Vec3 beside = screenPoint(*s.engine, {8, 0, 0}, 400, 400);
+    EXPECT_GT(difference(at(draw(*s.engine, 400, 400), beside), at(byTheSun, beside)), 30);
+    lamp.transform().setPosition({0, 30, 0});
+    l.range = 5;
+    render::Image outOfReach = draw(*s.engine, 400, 400);
+    int most = 0;
+    for (int y = 0; y < 400; y += 2)
+        for (int x = 0; x < 400; x += 2) {
+            // The lamp's own halo lies over the middle.
+            if (std::abs(x - 200) < 80 && std::abs(y - 200) < 80) continue;
+            most = std::max(most, difference(outOfReach.at(x, y), byTheSun.at(x, y)));
+        }
+    EXPECT_LE(most, 3);
+}
+
 TEST_F(SceneRender, AFacesCaptionIsWrittenOnIt) {
     CodeScene s;
     Material face;
