@@ -1,5 +1,6 @@
-// Cost of a physics step and of ray casts in a scene shaped like a game in progress: a wave of
-// growing trigger bubbles, the kinematic fly, the play buttons, two dome shells and the capsule.
+// Cost of a physics step, of ray casts and of building a dome's collider tree, in a scene shaped
+// like a game in progress: a wave of growing trigger bubbles, the kinematic fly, the play buttons,
+// two dome shells and the capsule.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/triangle_mesh.h"
 #include "platform/resources/mesh.h"
 
 namespace pd {
@@ -134,6 +136,14 @@ void BM_ThousandRayCasts(benchmark::State& state) {
         for (const Ray& r : rays) benchmark::DoNotOptimize(arena.physics().raycastAll(r));
 }
 BENCHMARK(BM_ThousandRayCasts)->Unit(benchmark::kMicrosecond);
+
+// The collider tree of one dome shell, built in the first step of a game.
+void BM_DomeTreeBuild(benchmark::State& state) {
+    Mesh dome = meshes::domeShell(kDomeRadius, 64, 32);
+    Mat4 toWorld = Mat4::trs(kSphereZero, Quat::euler(-90, 0, 0), Vec3{1, 1, 1});
+    for (auto _ : state) benchmark::DoNotOptimize(physics::TriangleMesh(dome, toWorld).size());
+}
+BENCHMARK(BM_DomeTreeBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pd

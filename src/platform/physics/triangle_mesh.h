@@ -32,7 +32,8 @@ private:
         Aabb box;
         uint32_t first = 0, count = 0;
     };
-    void build(uint32_t node, uint32_t first, uint32_t count);
+    struct BuildScratch;
+    void build(uint32_t node, uint32_t first, uint32_t count, BuildScratch& s);
     std::vector<Triangle> tris_;
     std::vector<Node> nodes_;
     Aabb empty_;
