@@ -20,7 +20,6 @@ namespace pd::desktop {
 namespace {
 
 std::string lastGlfwError;
-constexpr int kSmoothEdgeSamples = 4;
 
 void rememberError(int, const char* description) { lastGlfwError = description; }
 
@@ -98,8 +97,7 @@ GLFWwindow* openWindow(int width, int height) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    // The renderer smooths edges in a picture of its own: a still screen's water then needs
-    // only one sample per pixel.
+    // The shaders smooth their own edges: one sample per pixel is enough.
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     GLFWwindow* w = glfwCreateWindow(width, height, "Pop Dome", nullptr, nullptr);
@@ -229,7 +227,7 @@ int showInWindow(GLFWwindow* w, const DesktopArgs& args, Shown shown, GameSessio
     glfwSetKeyCallback(w, onKey);
     glfwSetWindowIconifyCallback(w, onIconify);
     try {
-        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion, kSmoothEdgeSamples});
+        render::GlRenderer renderer({args.assetsDir, "", args.reducedMotion});
         return WindowApp(w, std::move(shown), renderer).run(args.capture);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "popdome: %s\n", e.what());

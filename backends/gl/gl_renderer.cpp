@@ -322,11 +322,14 @@ void GlRenderer::Impl::drawScene(SceneView& v) {
 
     glDisable(GL_BLEND);
     for (const Batch& b : v.batches)
-        if (!b.transparent) drawBatch(b, v);
+        if (!b.transparent && !smoothsOwnEdges(b.kind)) drawBatch(b, v);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Batch& b : v.batches)
+        if (!b.transparent && smoothsOwnEdges(b.kind)) drawBatch(b, v);
 
     std::vector<Blended> order = blendOrder(v);
     buildQuads(v, order);
-    glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < order.size();) {
         BlendedKind kind = order[i].kind;

@@ -96,14 +96,16 @@ void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specul
     pointLighting(N, V, shininess, diffuse, specular);
 }
 // Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
-void emit(vec3 rgb, float alpha) {
+// `coverage` is the share of the pixel inside the outline, for edges that smooth themselves.
+void emit(vec3 rgb, float alpha, float coverage) {
     if (uOpaque) {
         if (alpha < 0.5) discard;
-        fragColor = vec4(rgb, 1.0);
-    } else {
-        fragColor = vec4(rgb * alpha, alpha);
+        alpha = 1.0;
     }
+    alpha *= coverage;
+    fragColor = vec4(rgb * alpha, alpha);
 }
+void emit(vec3 rgb, float alpha) { emit(rgb, alpha, 1.0); }
 )";
 
 const char* kLit = R"(
@@ -115,7 +117,9 @@ void main() {
     lighting(N, V, 32.0, diffuse, specular);
     float edge = pow(1.0 - max(dot(N, V), 0.0), 3.0);
     vec3 rgb = c.rgb * diffuse + specular * 0.35 + uEmission.rgb + uRim.rgb * uRim.a * edge;
-    emit(rgb, c.a);
+    // The fly's rounded parts fade out over the pixel where they turn away from the eye.
+    float facing = dot(N, V);
+    emit(rgb, c.a, clamp(0.5 + facing / max(fwidth(facing), 1e-4), 0.0, 1.0));
 }
 )";
 
@@ -323,7 +327,9 @@ const char* kFace = R"(
 void main() {
     vec4 c = baseColor();
     float shade = mix(0.9, 1.06, clamp(vUv.y, 0.0, 1.0));
-    emit(c.rgb * shade + uEmission.rgb, c.a);
+    // Pixels from the face's nearest side, so its outline fades over the last pixel.
+    vec2 inside = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-6));
+    emit(c.rgb * shade + uEmission.rgb, c.a, clamp(0.5 + min(inside.x, inside.y), 0.0, 1.0));
 }
 )";
 
@@ -570,6 +576,8 @@ ShaderKind shaderKindOf(const std::string& name) {
 }
 
 bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == ShaderKind::Glow; }
+
+bool smoothsOwnEdges(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Face; }
 
 ShaderLibrary::ShaderLibrary() {
     for (int i = 0; i < kShaderKinds; ++i)

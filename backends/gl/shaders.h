@@ -21,6 +21,9 @@ constexpr int kMaxPointLights = 8;
 ShaderKind shaderKindOf(const std::string& name);
 // Bubble films and glows are always blended.
 bool alwaysTransparent(ShaderKind k);
+// Their outlines fade over a pixel by themselves: opaque ones too are blended over what lies
+// behind, so they are drawn after the other opaque things.
+bool smoothsOwnEdges(ShaderKind k);
 
 struct Program {
     GLuint id = 0;

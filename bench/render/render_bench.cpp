@@ -1,6 +1,6 @@
 // Frame cost of the desktop renderer on the real game with a big wave on screen (run on Mesa's
 // software renderer here): the whole frame (game step, draw, finish) and the draw alone, and the
-// whole frame as the desktop window draws it.
+// whole frame with edges smoothed by four samples of the renderer's own, copied out.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,8 +37,8 @@ void gameFrame(benchmark::State& state, int targetSamples, int rendererSamples) 
 
 void BM_GameFrame(benchmark::State& state) { gameFrame(state, int(state.range(1)), 0); }
 
-// As the desktop window draws: one sample a pixel on screen, edges smoothed in the renderer's
-// own picture of four, which is then copied out.
+// One sample a pixel on screen, edges smoothed further in the renderer's own picture of four,
+// which is then copied out: what asking the renderer for samples costs.
 void BM_WindowFrame(benchmark::State& state) { gameFrame(state, 1, 4); }
 
 void BM_DrawOnly(benchmark::State& state) {
@@ -56,7 +56,7 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 // Mesa's software renderer draws on worker threads: the process CPU time is the honest figure.
-// Arguments: the wave size, and the samples per pixel (the window asks for 4).
+// Arguments: the wave size, and the samples per pixel of the target.
 void waves(benchmark::internal::Benchmark* b) {
     b->ArgNames({"wave", "samples"});
     for (int samples : {1, 4})
@@ -64,7 +64,7 @@ void waves(benchmark::internal::Benchmark* b) {
     b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 // The settled begin screen (only the water moves), two game frames per drawn one, as the desktop
-// window draws it (one sample per pixel on screen, edges smoothed in the renderer's own picture)
+// window draws it (one sample per pixel)
 // and, with `dense`, as a phone's browser at two device pixels a CSS pixel does (twice the
 // pixels each way, no smoothing, the water drawn small).
 void BM_StillScreen(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_StillScreen(benchmark::State& state) {
     pd::GameDriver game{options};
     game.wait(3);
     pd::render::RenderTarget target(options.width, options.height, 1);
-    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, dense ? 0 : 4, dense ? 2 : 1});
+    pd::render::GlRenderer renderer({POPDOME_SOURCE_ASSETS, "", false, 0, dense ? 2 : 1});
     renderer.draw(game.engine(), options.width, options.height);
     glFinish();
     for (auto _ : state) {
