@@ -8,6 +8,7 @@
 //   - the real frame interval (requestAnimationFrame) with waves of 120 and 400 bubbles in play
 //     at 390x844 and 844x390, device pixel ratio 2;
 //   - the cores the whole browser (every Chromium process) uses on the idle begin screen.
+// The waves and the idle screen are measured once the ads' pictures are whole (seconds after a load).
 // Build first (cmake --preset web && cmake --build --preset web); needs tests/web's packages
 // (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check] [--start-only]
 // (--check: exit 1 when over; --start-only: the download and the first frame alone)
@@ -141,12 +142,11 @@ function browserCpuSeconds() {
   return total;
 }
 
-// Cores the whole browser uses over five seconds on a page left alone after `settle` ms.
-async function idleCores(browser, url, ready, settle = 2000) {
+// Cores the whole browser uses over five seconds on a page left alone `settle` ms after `open`
+// has it ready.
+async function idleCores(browser, open, settle = 2000) {
   const context = await phone(browser);
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(ready, null, { timeout: 30000 });
+  const page = await open(context);
   await page.waitForTimeout(settle);
   const cpu0 = browserCpuSeconds(), t0 = performance.now();
   await page.waitForTimeout(5000);
@@ -175,6 +175,8 @@ function pausedWave(count) {
   };
 }
 
+const picturesWhole = () => window.popdome.stats().pictures.every((p) => p.whole);
+
 // Frames with the wave in play: the game's own work per frame (engine and GL calls) and the
 // browser's frame interval (which includes SwiftShader drawing the pixels).
 async function waveFrames(browser, url, wave, scale, viewport) {
@@ -186,6 +188,9 @@ async function waveFrames(browser, url, wave, scale, viewport) {
   await page.reload();
   await page.waitForFunction(() => window.popdome.started(), null, { timeout: 30000 });
   await waitForPref(page, 'game_status', 's:onPause');
+  // The ads' pictures are drawn in the first seconds after a load (2 ms of a frame in play, more at
+  // rest): the paused game rests until they are whole, and the wave is measured as it then plays.
+  await page.waitForFunction(picturesWhole, null, { timeout: 30000 });
   await tapObject(page, 'btResume');
   await waitForPref(page, 'game_status', 's:onRun');
   await page.waitForTimeout(500);
@@ -275,8 +280,17 @@ async function runningFigures() {
     }
   }
 
-  const gameIdle = await idleCores(browser, site.url, () => performance.getEntriesByName('popdome-first-frame').length > 0, 3000);
-  const floorIdle = await idleCores(browser, floorUrl, () => performance.getEntriesByName('floor-first-frame').length > 0);
+  const gameIdle = await idleCores(browser, async (context) => {
+    const page = await openGame(context, site.url);
+    await page.waitForFunction(picturesWhole, null, { timeout: 30000 });
+    return page;
+  });
+  const floorIdle = await idleCores(browser, async (context) => {
+    const page = await context.newPage();
+    await page.goto(floorUrl);
+    await page.waitForFunction(() => performance.getEntriesByName('floor-first-frame').length > 0, null, { timeout: 30000 });
+    return page;
+  });
   console.log(`Idle begin screen: ${gameIdle.toFixed(2)} cores over all browser processes; floor ${floorIdle.toFixed(2)}`);
   row('Web begin screen, idle, cores over all browser processes', gameIdle, floorIdle, 'cores', 2);
 }
