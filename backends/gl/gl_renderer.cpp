@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -112,15 +113,21 @@ struct BoundTarget {
     }
 };
 
+bool isWater(const Batch& b) { return b.kind == ShaderKind::Water; }
+
+// The water batches of a view alone, seen as the view sees them.
+SceneView waterOf(const SceneView& v) {
+    SceneView water;
+    static_cast<ViewSetting&>(water) = v;
+    std::copy_if(v.batches.begin(), v.batches.end(), std::back_inserter(water.batches), isWater);
+    return water;
+}
+
 // The water batches of a view, and the rest of it.
 std::pair<SceneView, SceneView> splitWater(const SceneView& v) {
-    SceneView water = v, rest = v;
-    water.batches.clear();
-    water.texts.clear();
-    water.halos.clear();
-    rest.batches.clear();
-    for (const Batch& b : v.batches) (b.kind == ShaderKind::Water ? water : rest).batches.push_back(b);
-    return {std::move(water), std::move(rest)};
+    SceneView rest = v;
+    std::erase_if(rest.batches, isWater);
+    return {waterOf(v), std::move(rest)};
 }
 
 // Whether the picture but its water stays the same while the view does: no film that shows
@@ -254,7 +261,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
 // stretched: it is the whole frame's costliest shading, and smooth.
 void GlRenderer::Impl::drawSmallWater(const SceneView& v, int width, int height) {
     if (config.waterShrink <= 1 || !v.hasCamera) return;
-    SceneView water = splitWater(v).first;
+    SceneView water = waterOf(v);
     bool opaque = std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
     if (water.batches.empty() || !opaque) return;
     int shrink = config.waterShrink;

@@ -67,7 +67,8 @@ struct Burstable {
     float radius;
 };
 
-struct SceneView {
+// Where a view looks from and how it is lit: what a view of part of a scene shares with it.
+struct ViewSetting {
     Mat4 viewProj;
     Vec3 cameraPos, forward, right, up;
     float pixelsPerUnit = 1;  // on screen, for a thing one unit away along the view
@@ -75,6 +76,9 @@ struct SceneView {
     bool hasCamera = false;
     Vec3 sunDirection{0, -1, 0}, sunColor{};
     std::vector<PointLightView> points;
+};
+
+struct SceneView : ViewSetting {
     std::vector<Batch> batches;
     std::vector<TextItem> texts;
     std::vector<Halo> halos;
