@@ -8,22 +8,15 @@ namespace pd::physics {
 
 namespace {
 constexpr uint32_t kLeafSize = 4;
-}  // namespace
 
-// What the build reads of each triangle, worked out once instead of in every comparison. The
-// median split moves 8-byte items, not triangles; the same comparisons give the same order.
-struct TriangleMesh::BuildScratch {
-    struct Item {
-        float key;  // the centroid's place along the split axis, times three
-        uint32_t tri;
-    };
-    std::vector<Vec3> sums;  // a + b + c
-    std::vector<Item> items;
-};
+float centroidOn(const Triangle& t, int axis) {
+    Vec3 c = t.a + t.b + t.c;
+    return axis == 0 ? c.x : axis == 1 ? c.y : c.z;
+}
+}  // namespace
 
 TriangleMesh::TriangleMesh(const Mesh& mesh, const Mat4& toWorld) {
     size_t vertices = mesh.positions.size();
-    tris_.reserve(mesh.indices.size() / 3);
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         uint32_t ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
         if (ia >= vertices || ib >= vertices || ic >= vertices) continue;
@@ -39,30 +32,17 @@ TriangleMesh::TriangleMesh(const Mesh& mesh, const Mat4& toWorld) {
     if (tris_.empty()) return;
     nodes_.reserve(2 * tris_.size() / kLeafSize + 2);
     nodes_.emplace_back();
-    BuildScratch scratch;
-    scratch.sums.reserve(tris_.size());
-    scratch.items.reserve(tris_.size());
-    for (uint32_t i = 0; i < tris_.size(); ++i) {
-        scratch.sums.push_back(tris_[i].a + tris_[i].b + tris_[i].c);
-        scratch.items.push_back({0, i});
-    }
-    build(0, 0, static_cast<uint32_t>(tris_.size()), scratch);
-    std::vector<Triangle> ordered;
-    ordered.reserve(tris_.size());
-    for (const BuildScratch::Item& item : scratch.items) ordered.push_back(tris_[item.tri]);
-    tris_ = std::move(ordered);
+    build(0, 0, static_cast<uint32_t>(tris_.size()));
 }
 
-void TriangleMesh::build(uint32_t node, uint32_t first, uint32_t count, BuildScratch& s) {
-    auto begin = s.items.begin() + first;
-    auto end = begin + count;
+void TriangleMesh::build(uint32_t node, uint32_t first, uint32_t count) {
     Aabb box, centres;
-    for (auto it = begin; it != end; ++it) {
-        const Triangle& t = tris_[it->tri];
+    for (uint32_t i = first; i < first + count; ++i) {
+        const Triangle& t = tris_[i];
         box.grow(t.a);
         box.grow(t.b);
         box.grow(t.c);
-        centres.grow(s.sums[it->tri] / 3.f);
+        centres.grow((t.a + t.b + t.c) / 3.f);
     }
     nodes_[node].box = box;
     if (count <= kLeafSize) {
@@ -72,19 +52,17 @@ void TriangleMesh::build(uint32_t node, uint32_t first, uint32_t count, BuildScr
     }
     Vec3 spread = centres.max - centres.min;
     int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    for (auto it = begin; it != end; ++it) {
-        Vec3 sum = s.sums[it->tri];
-        it->key = axis == 0 ? sum.x : axis == 1 ? sum.y : sum.z;
-    }
-    std::nth_element(begin, begin + count / 2, end,
-                     [](const BuildScratch::Item& x, const BuildScratch::Item& y) { return x.key < y.key; });
+    auto begin = tris_.begin() + first;
+    std::nth_element(begin, begin + count / 2, begin + count, [axis](const Triangle& x, const Triangle& y) {
+        return centroidOn(x, axis) < centroidOn(y, axis);
+    });
     auto left = static_cast<uint32_t>(nodes_.size());
     nodes_.emplace_back();
     nodes_.emplace_back();
     nodes_[node].first = left;
     nodes_[node].count = 0;
-    build(left, first, count / 2, s);
-    build(left + 1, first + count / 2, count - count / 2, s);
+    build(left, first, count / 2);
+    build(left + 1, first + count / 2, count - count / 2);
 }
 
 float TriangleMesh::raycast(Vec3 o, Vec3 d, float maxT) const {

@@ -32,8 +32,7 @@ private:
         Aabb box;
         uint32_t first = 0, count = 0;
     };
-    struct BuildScratch;
-    void build(uint32_t node, uint32_t first, uint32_t count, BuildScratch& s);
+    void build(uint32_t node, uint32_t first, uint32_t count);
     std::vector<Triangle> tris_;
     std::vector<Node> nodes_;
     Aabb empty_;
