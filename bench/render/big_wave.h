@@ -10,6 +10,7 @@
 #include "bubbles/zel_bubble_helper.h"
 #include "headless/driver.h"
 #include "gl/offscreen.h"
+#include "house_ads/house_ads.h"
 #include "state/keys.h"
 
 namespace pd::bench {
@@ -46,6 +47,11 @@ struct BigWave {
         game.frames(2);
         for (GameObject* o : game.engine().scene().all())
             if (o->name().find("(Bubs)") != std::string::npos && o->get<Renderer>()) ++bubbles;
+        // The house ads' pictures are drawn on the frames of a game's first seconds, long before
+        // a big wave: they are whole here, each call finishing one.
+        if (auto* house = dynamic_cast<HouseAdService*>(&game.engine().ads()))
+            for (const HouseCreative& c : house->creatives())
+                if (c.drawn) house->spareTime(60);
     }
 };
 
