@@ -132,19 +132,21 @@ void main() {
 
 // Moving water: slow travelling waves bend the normal, a web of caustics drifts over it, and
 // fine ripples catch the sun in sparkles. It runs on every pixel of the screen, so its sines
-// come from a parabola, its sparkle hash from sums and products, its highlight's power from
-// squares, and a view with no lamps gets a program without their loop.
+// come from a parabola with their constant factors folded, its sparkle hash from sums and
+// products, its highlight's power from squares, the half-way and reflected vectors' cosines from
+// those it has, and a view with no lamps gets a program without their loop.
 const char* kWater = R"(
-// sin(2 pi t), off by at most 0.001.
-float turnSin(float t) {
-    t = fract(t + 0.5) - 0.5;
-    float y = t * (8.0 - 16.0 * abs(t));
+// sin(2 pi (u - 1/2)) a lane, off by at most 0.001: callers add the half turn to their phases.
+vec2 turnSin(vec2 u) {
+    vec2 t = fract(u) - 0.5;
+    vec2 y = t * (8.0 - 16.0 * abs(t));
     return y * (0.775 + 0.225 * abs(y));
 }
 const float kTurn = 0.15915494;
-vec2 wave(vec2 p, vec2 dir, float k, float speed, float amp) {
-    return dir * (k * amp * turnSin((dot(dir, p) * k + uTime * speed) * kTurn + 0.25));
-}
+// The two waves' directions, in turns per unit, and the slopes they give.
+const vec2 kWave1 = vec2(0.8, 0.6), kWave2 = vec2(-0.48564293, 0.87415728);
+const vec2 kWaveTurns1 = kWave1 * (0.12 * kTurn), kWaveTurns2 = kWave2 * (0.19 * kTurn);
+const vec2 kSlope1 = kWave1 * (0.12 * 0.5), kSlope2 = kWave2 * (0.19 * 0.3);
 // pow(x, 90) for x in 0..1.
 float power90(float x) {
     float x2 = x * x;
@@ -157,31 +159,23 @@ float power90(float x) {
 void main() {
     vec4 c = baseColor();
     vec2 p = vWorld.xz;
-    vec2 g = wave(p, vec2(0.8, 0.6), 0.12, 0.7, 0.5)
-           + wave(p, vec2(-0.48564293, 0.87415728), 0.19, 1.0, 0.3);
+    vec2 waves = turnSin(vec2(dot(p, kWaveTurns1), dot(p, kWaveTurns2)) + uTime * (vec2(0.7, 1.0) * kTurn) + 0.75);
+    vec2 g = kSlope1 * waves.x + kSlope2 * waves.y;
     vec3 V = viewDir();
     vec3 up = facingNormal(V);
     vec3 N = normalize(up + vec3(-g.x, 0.0, -g.y));
     vec3 L = -uSunDir;
-    vec3 H = normalize(L + V);
-    float nl = max(dot(N, L), 0.0);
+    float ndl = dot(N, L), ndv = dot(N, V), vdl = dot(V, L);
+    // N.H for H = normalize(L + V), whose length is sqrt(2 + 2 V.L).
+    float ndh = max((ndl + ndv) * inversesqrt(2.0 + 2.0 * vdl), 0.0);
+    float nl = max(ndl, 0.0);
     vec3 diffuse = uAmbient + uSunColor * nl;
-    vec3 specular = nl > 0.0 ? uSunColor * power90(max(dot(N, H), 0.0)) : vec3(0.0);
-#ifndef SUN_ONLY
-    pointLighting(N, V, 90.0, diffuse, specular);
-#endif
-    vec2 q = p * 0.16;
-    float c1 = turnSin((q.x * 1.7 + uTime * 0.8 + turnSin((q.y * 1.3 + uTime * 0.5) * kTurn) * 1.5) * kTurn);
-    float c2 = turnSin((q.y * 1.9 - uTime * 0.7 + turnSin((q.x * 1.1 - uTime * 0.6) * kTurn) * 1.5) * kTurn);
-    float web = 1.0 - abs(c1 + c2) * 0.5;
+    // Two sines whose phases wander by two more make the caustics' web.
+    vec2 wander = turnSin(p.yx * (vec2(0.16 * 1.3, 0.16 * 1.1) * kTurn) + (uTime * (vec2(0.5, -0.6) * kTurn) + 0.5));
+    vec2 cs = turnSin(p * (vec2(0.16 * 1.7, 0.16 * 1.9) * kTurn) + wander * (1.5 * kTurn) + (uTime * (vec2(0.8, -0.7) * kTurn) + 0.5));
+    float web = 1.0 - abs(cs.x + cs.y) * 0.5;
     float web2 = web * web;
     float caustic = web2 * web2 * web;
-    vec3 R = reflect(-V, N);
-    float toSun = max(dot(R, -uSunDir), 0.0);
-    toSun *= toSun * toSun;
-    vec3 sky = mix(uSky * 1.4 + vec3(0.03), uSunColor, toSun * toSun * 0.5);
-    float grazing = 1.0 - max(dot(N, V), 0.0);
-    float fresnel = 0.08 + 0.6 * grazing * grazing * grazing;
     // Sparkles: points of sun that twinkle on the bright lines, one chance per small cell.
     vec2 cell = floor(p * 0.9);
     vec3 h3 = fract(vec3(cell.xyx) * 0.1031);
@@ -190,12 +184,21 @@ void main() {
     vec2 spot = vec2(fract(h * 13.7), fract(h * 71.3)) * 0.6 + 0.2;
     vec2 off = fract(p * 0.9) - spot;
     float d2 = dot(off, off);
-    float twinkle = max(turnSin((uTime * (2.0 + 3.0 * h) + h * 40.0) * kTurn), 0.0);
-    float facing = max(dot(N, H), 0.0);
-    facing *= facing;
+    float twinkle = max(turnSin(vec2(h * ((uTime * 3.0 + 40.0) * kTurn) + (uTime * (2.0 * kTurn) + 0.5))).x, 0.0);
+    float facing = ndh * ndh;
     float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
-    vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4
-             + uSunColor * glint + uEmission.rgb;
+    // The sun's highlight, with its sparkles, at 0.4 of the lamps' share.
+    vec3 specular = uSunColor * ((nl > 0.0 ? power90(ndh) : 0.0) + 2.5 * glint);
+#ifndef SUN_ONLY
+    pointLighting(N, V, 90.0, diffuse, specular);
+#endif
+    // R.L for R = reflect(-V, N).
+    float toSun = max(2.0 * ndv * ndl - vdl, 0.0);
+    toSun *= toSun * toSun;
+    vec3 sky = mix(uSky * 1.4 + vec3(0.03), uSunColor, toSun * toSun * 0.5);
+    float grazing = 1.0 - max(ndv, 0.0);
+    float fresnel = 0.08 + 0.6 * grazing * grazing * grazing;
+    vec3 rgb = c.rgb * (diffuse * (0.9 + 0.22 * caustic) + 0.3 * caustic) + sky * fresnel + specular * 0.4 + uEmission.rgb;
     emit(rgb, c.a);
 }
 )";
