@@ -10,8 +10,9 @@
 //   - the cores the whole browser (every Chromium process) uses on the idle begin screen.
 // The waves and the idle screen are measured once the ads' pictures are whole (seconds after a load).
 // Build first (cmake --preset web && cmake --build --preset web); needs tests/web's packages
-// (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check] [--start-only]
-// (--check: exit 1 when over; --start-only: the download and the first frame alone)
+// (npm ci in tests/web).  tools/web-budget.mjs [--runs N] [--check] [--start-only | --idle-only]
+// (--check: exit 1 when over; --start-only: the download and the first frame alone; --idle-only:
+// the idle begin screen alone, N times, its cores split by kind of browser process)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -31,6 +32,7 @@ const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf('--runs') + 1]) || 5;
 const check = args.includes('--check');
 const startOnly = args.includes('--start-only');
+const idleOnly = args.includes('--idle-only');
 
 function kb(bytes) {
   return (bytes / 1000).toFixed(1) + ' kB';
@@ -122,7 +124,24 @@ function frameIntervals(page) {
   }));
 }
 
-// User + system seconds of every process below this one (the browser and all its children).
+// The kind of a browser process, from its command line: Chromium's --type=, or Firefox's
+// -contentproc's last word (tab, gpu, rdd, ...); the browser itself has neither.
+function processKind(pid) {
+  let words;
+  try {
+    words = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+  } catch {
+    return 'gone';
+  }
+  const type = words.find((w) => w.startsWith('--type='));
+  if (type) return type.slice('--type='.length);
+  const content = words.indexOf('-contentproc');
+  if (content >= 0) return words.filter(Boolean).at(-1);
+  return 'browser';
+}
+
+// User + system seconds of every process below this one (the browser and all its children), by
+// kind of process.
 function browserCpuSeconds() {
   const parentOf = new Map(), cpu = new Map();
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
@@ -137,23 +156,31 @@ function browserCpuSeconds() {
     for (let p = parentOf.get(pid); p; p = parentOf.get(p)) if (p === process.pid) return true;
     return false;
   };
-  let total = 0;
-  for (const [pid, seconds] of cpu) if (below(pid)) total += seconds;
-  return total;
+  const byKind = new Map();
+  for (const [pid, seconds] of cpu) {
+    if (!below(pid)) continue;
+    const kind = processKind(pid);
+    byKind.set(kind, (byKind.get(kind) || 0) + seconds);
+  }
+  return byKind;
 }
 
 // Cores the whole browser uses over five seconds on a page left alone `settle` ms after `open`
-// has it ready.
+// has it ready: in all, and by kind of process (a process that ends meanwhile is not counted).
 async function idleCores(browser, open, settle = 2000) {
   const context = await phone(browser);
   const page = await open(context);
   await page.waitForTimeout(settle);
   const cpu0 = browserCpuSeconds(), t0 = performance.now();
   await page.waitForTimeout(5000);
-  const cores = (browserCpuSeconds() - cpu0) / ((performance.now() - t0) / 1000);
+  const cpu1 = browserCpuSeconds(), seconds = (performance.now() - t0) / 1000;
   await context.close();
-  return cores;
+  const byKind = {};
+  for (const [kind, s] of cpu1) byKind[kind] = Math.max(0, s - (cpu0.get(kind) || 0)) / seconds;
+  return { cores: Object.values(byKind).reduce((a, b) => a + b, 0), byKind };
 }
+
+const split = ({ byKind }) => Object.entries(byKind).sort((a, b) => b[1] - a[1]).map(([k, c]) => `${k} ${c.toFixed(2)}`).join(', ');
 
 // A paused game whose field holds `count` bubbles on a sunflower spiral around the arena's centre.
 function pausedWave(count) {
@@ -224,6 +251,27 @@ const row = (figure, now, floor, unit, digits = 0) =>
   table.push(`| ${figure} | ${now.toFixed(digits)} ${unit} | ${floor.toFixed(digits)} ${unit} | ${(now / floor).toFixed(1)}× |`);
 const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
 try {
+  if (idleOnly) await idleFigures();
+  else await allFigures();
+} finally {
+  await browser.close();
+  site.server.close();
+  floorSite.server.close();
+}
+
+// The idle begin screen and the floor, taken in turn `runs` times.
+async function idleFigures() {
+  const game = [], floor = [];
+  for (let i = 0; i < runs; ++i) {
+    game.push(await gameIdle());
+    floor.push(await floorIdle());
+    console.log(`Idle begin screen: ${game[i].cores.toFixed(2)} cores (${split(game[i])}); floor ${floor[i].cores.toFixed(2)} (${split(floor[i])})`);
+  }
+  const cores = (v) => median(v.map((r) => r.cores));
+  console.log(`Idle begin screen, median of ${runs}: ${cores(game).toFixed(2)} cores; floor ${cores(floor).toFixed(2)}; ratio ${(cores(game) / cores(floor)).toFixed(1)}×`);
+}
+
+async function allFigures() {
   const size = sizes();
   console.log('Download (first visit), gzip -9:');
   for (const r of size.rows) console.log(`  ${r.file.padEnd(14)} ${kb(r.raw).padStart(10)} raw  ${kb(r.gzip).padStart(10)} gzip`);
@@ -256,10 +304,6 @@ try {
   if (median(ff.cold) > BUDGET.firstFrameOverFloor * median(floorFf.cold)) over.push('time to first frame');
   console.log(over.length ? `OVER BUDGET: ${over.join(', ')}` : 'within budget');
   if (check && over.length) process.exitCode = 1;
-} finally {
-  await browser.close();
-  site.server.close();
-  floorSite.server.close();
 }
 
 // The frame intervals with waves in play and the idle begin screen, each beside the floor's.
@@ -280,17 +324,25 @@ async function runningFigures() {
     }
   }
 
-  const gameIdle = await idleCores(browser, async (context) => {
+  const game = await gameIdle(), floor = await floorIdle();
+  console.log(`Idle begin screen: ${game.cores.toFixed(2)} cores over all browser processes (${split(game)}); floor ${floor.cores.toFixed(2)} (${split(floor)})`);
+  row('Web begin screen, idle, cores over all browser processes', game.cores, floor.cores, 'cores', 2);
+}
+
+// The begin screen left alone once the ads' pictures are whole.
+function gameIdle() {
+  return idleCores(browser, async (context) => {
     const page = await openGame(context, site.url);
     await page.waitForFunction(picturesWhole, null, { timeout: 30000 });
     return page;
   });
-  const floorIdle = await idleCores(browser, async (context) => {
+}
+
+function floorIdle() {
+  return idleCores(browser, async (context) => {
     const page = await context.newPage();
     await page.goto(floorUrl);
     await page.waitForFunction(() => performance.getEntriesByName('floor-first-frame').length > 0, null, { timeout: 30000 });
     return page;
   });
-  console.log(`Idle begin screen: ${gameIdle.toFixed(2)} cores over all browser processes; floor ${floorIdle.toFixed(2)}`);
-  row('Web begin screen, idle, cores over all browser processes', gameIdle, floorIdle, 'cores', 2);
 }
