@@ -18,6 +18,7 @@
 #include "openal/sounds.h"
 #include "platform/core/text_split.h"
 #include "web/local_storage_prefs.h"
+#include "web/page_layers.h"
 #include "web/web_share.h"
 
 namespace pd::web {
@@ -242,6 +243,7 @@ WebApp::WebApp() {
     height_ = size.height;
     window_ = openContext(width_, height_);
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
+    layers_ = std::make_shared<CanvasLayers>(width_, height_);
 
     SessionOptions o;
     o.assetsDir = kAssetsDir;
@@ -278,9 +280,9 @@ WebApp::~WebApp() {
     glfwTerminate();
 }
 
-std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() {
+std::unique_ptr<render::GlRenderer> WebApp::makeRenderer() const {
     return std::make_unique<render::GlRenderer>(render::RenderConfig{kAssetsDir, kFontPath, prefersReducedMotion(), smoothEdgeSamples(),
-                                                                   waterShrink()});
+                                                                   waterShrink(), layers_});
 }
 
 void WebApp::leave() { session_->leave(); }
@@ -289,6 +291,8 @@ void WebApp::contextLost() {
     leave();
     // Its buffers, textures and programs went with the context; deleting them now is harmless.
     renderer_.reset();
+    // Nothing is drawn until it comes back: no kept picture stays over an empty canvas.
+    layers_->showWhole(width_, height_);
 }
 
 void WebApp::contextRestored() {
@@ -305,9 +309,9 @@ void WebApp::followCanvasSize() {
     session_->setSafeInsets(safeInsetsOf(size));
     session_->houseAds()->setPixelDensity(float(size.pixelRatio));
     if (size.width == width_ && size.height == height_) return;
+    // The canvas's framebuffer follows when the renderer next draws.
     width_ = size.width;
     height_ = size.height;
-    emscripten_set_canvas_element_size(kCanvas, width_, height_);
     session_->screen(width_, height_);
 }
 

@@ -19,6 +19,8 @@ class OpenAlAudio;
 
 namespace pd::web {
 
+class CanvasLayers;
+
 // Where the page's files appear in the browser's file system (the preloaded data package).
 inline constexpr const char* kAssetsDir = "/assets";
 inline constexpr const char* kFontPath = "/fonts/ui.ttf";
@@ -74,13 +76,14 @@ public:
 private:
     static constexpr double kTouchEchoMs = 800;
     static constexpr int kPads = 4;
-    static std::unique_ptr<render::GlRenderer> makeRenderer();
+    std::unique_ptr<render::GlRenderer> makeRenderer() const;
     void followCanvasSize();
     void pollPads();
     void measure(double ms);
 
     GLFWwindow* window_ = nullptr;
     std::shared_ptr<audio::OpenAlAudio> audio_;
+    std::shared_ptr<CanvasLayers> layers_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<render::GlRenderer> renderer_;
     int width_ = 1, height_ = 1;

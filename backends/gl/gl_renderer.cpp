@@ -163,9 +163,13 @@ struct GlRenderer::Impl {
 
     void draw(Engine& engine, int width, int height);
     void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
-    void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height);
+    // `byPage`: the page lays the kept picture over the small water, already in its canvas.
+    void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height,
+                   bool byPage);
     void drawScene(SceneView& v);
-    void drawSmallWater(const SceneView& v, int width, int height);
+    SceneView smallWaterOf(const SceneView& v) const;
+    // `page`: the page's canvas, made the small water's size.
+    void drawSmallWater(SceneView& water, int width, int height, const BoundTarget* page);
     void useStretchedWater(const SceneView& v);
     void drawOverlay(Engine& engine, const std::string& root, int width, int height);
     void uploadInstances(std::vector<Batch>& batches);
@@ -234,13 +238,16 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     AdsOverlay ads = engine.ads().overlay(float(width), float(height));
     BoundTarget target = BoundTarget::now();
     int samples = std::max(config.samples, int(target.samples));
-    drawSmallWater(v, width, height);
-    target.bind(width, height);
+    SceneView water = smallWaterOf(v);
     // Looked at only while the picture stays the same: a run changes it every frame.
     bool keepable = stats.sameAsLast && v.hasCamera && !standIn.engine && !ads.banner && !ads.interstitial &&
                     stillButTheWater(v);
+    bool byPage = keepable && config.page && !water.batches.empty();
+    if (config.page && !byPage) config.page->showWhole(width, height);
+    if (!water.batches.empty()) drawSmallWater(water, width, height, byPage ? &target : nullptr);
+    target.bind(width, height);
     if (keepable) {
-        drawStill(v, signature, target, samples, width, height);
+        drawStill(v, signature, target, samples, width, height, byPage);
     } else if (samples > target.samples) {
         PictureBuffer& smooth = kept.buffer();
         smooth.bind(width, height, samples);
@@ -257,20 +264,32 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     drawnBefore = true;
 }
 
-// The water alone, into a picture smaller than the screen, which the frame's water then shows
-// stretched: it is the whole frame's costliest shading, and smooth.
-void GlRenderer::Impl::drawSmallWater(const SceneView& v, int width, int height) {
-    if (config.waterShrink <= 1 || !v.hasCamera) return;
+// The water batches of a view that can be drawn smaller than the screen and stretched: all
+// opaque, on a screen dense enough; none otherwise.
+SceneView GlRenderer::Impl::smallWaterOf(const SceneView& v) const {
+    if (config.waterShrink <= 1 || !v.hasCamera) return {};
     SceneView water = waterOf(v);
     bool opaque = std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
-    if (water.batches.empty() || !opaque) return;
+    return opaque ? water : SceneView{};
+}
+
+// The water alone, smaller than the screen: it is the whole frame's costliest shading, and
+// smooth. Into a picture that the frame's water then shows stretched, or straight into the
+// page's canvas, which the page stretches.
+void GlRenderer::Impl::drawSmallWater(SceneView& water, int width, int height, const BoundTarget* page) {
     int shrink = config.waterShrink;
-    smallWater.bind((width + shrink - 1) / shrink, (height + shrink - 1) / shrink, 1);
-    glClearColor(v.background.r, v.background.g, v.background.b, 1);
+    int w = (width + shrink - 1) / shrink, h = (height + shrink - 1) / shrink;
+    if (page) {
+        config.page->showSmall(w, h);
+        page->bind(w, h);
+    } else {
+        smallWater.bind(w, h, 1);
+    }
+    glClearColor(water.background.r, water.background.g, water.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScene(water);
-    waterPicture = smallWater.resolveToTexture();
+    if (!page) waterPicture = smallWater.resolveToTexture();
 }
 
 void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
@@ -286,9 +305,9 @@ void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay&
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth
 // hides what lies behind it there too); each frame then draws the water and lays the kept
-// picture over it, in one pass when the water was drawn small.
+// picture over it, in one pass when the water was drawn small, or the page does it.
 void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width,
-                                 int height) {
+                                 int height, bool byPage) {
     auto [water, rest] = splitWater(v);
     if (!kept.holds(signature, width, height)) {
         kept.startKeeping(width, height, samples);
@@ -296,10 +315,12 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
         drawScene(water);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         drawScene(rest);
-        kept.keep(signature);
+        Image picture = kept.keep(signature);
+        if (config.page) config.page->keep(picture);
     }
-    target.bind(width, height);
     ++stats.drawCalls;
+    if (byPage) return;
+    target.bind(width, height);
     if (waterPicture) return kept.drawOverWater(shaders.get(ShaderKind::KeptOverWater), waterPicture);
     glClearColor(v.background.r, v.background.g, v.background.b, 1);
     glDepthMask(GL_TRUE);

@@ -17,6 +17,8 @@ class Engine;
 
 namespace pd::render {
 
+class PageLayers;
+
 struct RenderConfig {
     std::string assetsDir;  // textures and ad images are read from here
     std::string fontPath;   // labels and captions; empty means the system's DejaVu Sans
@@ -31,6 +33,8 @@ struct RenderConfig {
     // at 1/waterShrink of the screen's resolution each way and stretched over it; the rest of
     // the picture stays sharp.
     int waterShrink = 1;
+    // Where the page can show a still screen with small water itself; none: the renderer does.
+    std::shared_ptr<PageLayers> page;
 };
 
 struct FrameStats {

@@ -141,15 +141,17 @@ void KeptPicture::startKeeping(int width, int height, int samples) {
 }
 
 // Read back once per picture kept, so that each frame lays it over the water only where it shows.
-void KeptPicture::keep(uint64_t signature) {
+Image KeptPicture::keep(uint64_t signature) {
     texture_ = buffer_.resolveToTexture();
     buffer_.bindForReading();
-    std::vector<float> triangles = shownTiles(readPixels(width_, height_));
+    Image picture = readPixels(width_, height_);
+    std::vector<float> triangles = shownTiles(picture);
     vertices_ = GLsizei(triangles.size() / 2);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(float)), triangles.data(), GL_STATIC_DRAW);
     signature_ = signature;
     held_ = true;
+    return picture;
 }
 
 PictureBuffer& KeptPicture::buffer() {

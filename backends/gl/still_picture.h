@@ -51,8 +51,8 @@ public:
     bool holds(uint64_t signature, int width, int height) const;
     // The buffer, bound for drawing what is to be kept, cleared to transparent black.
     void startKeeping(int width, int height, int samples);
-    // Keeps what was drawn since startKeeping under this fingerprint.
-    void keep(uint64_t signature);
+    // Keeps what was drawn since startKeeping under this fingerprint; returns it as read back.
+    Image keep(uint64_t signature);
     // The buffer, for drawing a frame that is not kept; the picture kept is lost.
     PictureBuffer& buffer();
     // Lays the picture kept over the bound framebuffer with the Picture program; only where it
@@ -69,6 +69,20 @@ private:
     uint64_t signature_ = 0;
     int width_ = 0, height_ = 0;
     bool held_ = false;
+};
+
+// A page that holds the canvas and can lay a still screen's kept picture over it itself, the
+// canvas showing only the small water, stretched: a browser's compositor does both for less than
+// a pass of the renderer's own over every pixel.
+class PageLayers {
+public:
+    virtual ~PageLayers() = default;
+    // The picture kept (rows from the bottom, colours premultiplied), for the frames shown small.
+    virtual void keep(const Image& picture) = 0;
+    // The canvas's framebuffer becomes this size, stretched over the screen, the kept picture over it.
+    virtual void showSmall(int width, int height) = 0;
+    // The canvas at the screen's size with nothing over it.
+    virtual void showWhole(int width, int height) = 0;
 };
 
 // The bound framebuffer's picture (a window's back buffer, say), after the drawing finishes.

@@ -27,9 +27,12 @@ after(async () => {
   site?.server.close();
 });
 
-// Faces of the begin screen as the renderer shades them: green start, red close.
+// Faces of the begin screen as the renderer shades them: green start, red close, orange
+// buttons; and the water.
 const startGreen = ([r, g, b]) => g > r + 40 && g > b + 40;
 const closeRed = ([r, g, b]) => r > g + 60 && r > b + 60;
+const buttonOrange = ([r, g, b]) => r > b + 100 && g > b + 60;
+const waterBlue = ([r, g, b]) => b > r + 60;
 
 async function canvasPoint(page, object) {
   const box = await page.locator('#canvas').boundingBox();
@@ -147,6 +150,40 @@ describe('a phone', () => {
     const image = await screenshot(page, join(shots, 'begin-landscape.png'));
     assert.equal(image.width, 844 * 2);
     assert.ok(shareAround(image, await canvasPoint(page, start), 2, startGreen) > 0.4, 'the start face is drawn at its new screen point');
+    await context.close();
+  });
+
+  test('at rest at 2x lays its kept picture over the canvas\'s small water, and drops it for the next screen', async () => {
+    const context = await phone(browser);
+    const page = await openGame(context, site.url);
+    await waitForPref(page, 'game_status', 's:onBegin');
+    const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
+    const sound = await probe(page, 'btSoundCapture');
+    const layers = () => page.evaluate(() => {
+      const canvas = document.getElementById('canvas'), kept = document.getElementById('kept-picture');
+      const shown = kept && getComputedStyle(kept).display !== 'none';
+      return { canvas: [canvas.width, canvas.height], kept: shown ? [kept.width, kept.height] : null };
+    });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 390, null, { timeout: 10000 });
+    assert.deepEqual(await layers(), { canvas: [390, 844], kept: [780, 1688] });
+    const image = await screenshot(page, join(shots, 'begin-at-rest.png'));
+    assert.ok(shareAround(image, await canvasPoint(page, start), 2, startGreen) > 0.4, 'the start face is drawn at its screen point');
+    assert.ok(shareAround(image, await canvasPoint(page, sound), 2, buttonOrange) > 0.4, 'the sound face is drawn at its screen point');
+    assert.ok(shareAround(image, [195, 800], 2, waterBlue) > 0.9, 'the water shows below the buttons');
+
+    await tapObject(page, 'btStart');
+    await waitForPref(page, 'game_status', 's:onHelp');
+    await page.waitForTimeout(1000);
+    const help = await screenshot(page);
+    assert.equal(shareAround(help, await canvasPoint(page, sound), 2, buttonOrange), 0, 'no begin screen is left over the help screen');
+    assert.ok(shareAround(help, await canvasPoint(page, sound), 2, waterBlue) > 0.9, 'the help screen\'s water is there');
+    // A run changes its picture every frame: drawn whole, at the screen's pixels, nothing over it.
+    await tapObject(page, 'btPanel');
+    await waitForPref(page, 'game_status', 's:onRun');
+    await page.waitForFunction(() => {
+      const canvas = document.getElementById('canvas'), kept = document.getElementById('kept-picture');
+      return canvas.width === 780 && getComputedStyle(kept).display === 'none';
+    }, null, { timeout: 5000 });
     await context.close();
   });
 
