@@ -75,6 +75,18 @@ vec3 facingNormal(vec3 V) {
     vec3 N = normalize(vNormal);
     return dot(N, V) < 0.0 ? -N : N;
 }
+// pow(x, 90) for x in 0..1.
+float power90(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    return x32 * x32 * x16 * x8 * x2;
+}
+// A highlight's power: the films' and the water's shininess, met the most, from squares; the
+// shininess is a constant at every call, so the choice is made when the shader is built.
+float highlight(float x, float shininess) { return shininess == 90.0 ? power90(x) : pow(x, shininess); }
 void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout vec3 specular) {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -85,14 +97,14 @@ void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout ve
         vec3 Lp = d / max(dist, 1e-4);
         float npl = max(dot(N, Lp), 0.0);
         diffuse += uPointColor[i] * npl * fall;
-        if (npl > 0.0) specular += uPointColor[i] * fall * pow(max(dot(N, normalize(Lp + V)), 0.0), shininess);
+        if (npl > 0.0) specular += uPointColor[i] * fall * highlight(max(dot(N, normalize(Lp + V)), 0.0), shininess);
     }
 }
 void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specular) {
     vec3 L = -uSunDir;
     float nl = max(dot(N, L), 0.0);
     diffuse = uAmbient + uSunColor * nl;
-    specular = nl > 0.0 ? uSunColor * pow(max(dot(N, normalize(L + V)), 0.0), shininess) : vec3(0.0);
+    specular = nl > 0.0 ? uSunColor * highlight(max(dot(N, normalize(L + V)), 0.0), shininess) : vec3(0.0);
     pointLighting(N, V, shininess, diffuse, specular);
 }
 // Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
@@ -133,8 +145,8 @@ void main() {
 // Moving water: slow travelling waves bend the normal, a web of caustics drifts over it, and
 // fine ripples catch the sun in sparkles. It runs on every pixel of the screen, so its sines
 // come from a parabola with their constant factors folded, its sparkle hash from sums and
-// products, its highlight's power from squares, the half-way and reflected vectors' cosines from
-// those it has, and a view with no lamps gets a program without their loop.
+// products, the half-way and reflected vectors' cosines from those it has, and a view with no
+// lamps gets a program without their loop.
 const char* kWater = R"(
 // sin(2 pi (u - 1/2)) a lane, off by at most 0.001: callers add the half turn to their phases.
 vec2 turnSin(vec2 u) {
@@ -147,23 +159,14 @@ const float kTurn = 0.15915494;
 const vec2 kWave1 = vec2(0.8, 0.6), kWave2 = vec2(-0.48564293, 0.87415728);
 const vec2 kWaveTurns1 = kWave1 * (0.12 * kTurn), kWaveTurns2 = kWave2 * (0.19 * kTurn);
 const vec2 kSlope1 = kWave1 * (0.12 * 0.5), kSlope2 = kWave2 * (0.19 * 0.3);
-// pow(x, 90) for x in 0..1.
-float power90(float x) {
-    float x2 = x * x;
-    float x4 = x2 * x2;
-    float x8 = x4 * x4;
-    float x16 = x8 * x8;
-    float x32 = x16 * x16;
-    return x32 * x32 * x16 * x8 * x2;
-}
 void main() {
     vec4 c = baseColor();
     vec2 p = vWorld.xz;
     vec2 waves = turnSin(vec2(dot(p, kWaveTurns1), dot(p, kWaveTurns2)) + uTime * (vec2(0.7, 1.0) * kTurn) + 0.75);
     vec2 g = kSlope1 * waves.x + kSlope2 * waves.y;
     vec3 V = viewDir();
-    vec3 up = facingNormal(V);
-    vec3 N = normalize(up + vec3(-g.x, 0.0, -g.y));
+    // Its back faces are culled: the normal faces the eye as it is.
+    vec3 N = normalize(normalize(vNormal) - vec3(g.x, 0.0, g.y));
     vec3 L = -uSunDir;
     float ndl = dot(N, L), ndv = dot(N, V), vdl = dot(V, L);
     // N.H for H = normalize(L + V), whose length is sqrt(2 + 2 V.L).
@@ -186,9 +189,9 @@ void main() {
     float d2 = dot(off, off);
     float twinkle = max(turnSin(vec2(h * ((uTime * 3.0 + 40.0) * kTurn) + (uTime * (2.0 * kTurn) + 0.5))).x, 0.0);
     float facing = ndh * ndh;
-    float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * 1.6 * (0.4 + 0.6 * facing * facing);
-    // The sun's highlight, with its sparkles, at 0.4 of the lamps' share.
-    vec3 specular = uSunColor * ((nl > 0.0 ? power90(ndh) : 0.0) + 2.5 * glint);
+    // The sun's highlight takes the sparkles in, 2.5 times over: it is shown at 0.4.
+    float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * (1.6 + 2.4 * facing * facing);
+    vec3 specular = uSunColor * ((nl > 0.0 ? power90(ndh) : 0.0) + glint);
 #ifndef SUN_ONLY
     pointLighting(N, V, 90.0, diffuse, specular);
 #endif
