@@ -15,7 +15,17 @@ EM_JS(void, reportFailure, (const char* reason), {
     if (Module["onGameError"]) Module["onGameError"](UTF8ToString(reason));
 });
 
-void frame(void* app) { static_cast<pd::web::WebApp*>(app)->tick(); }
+// A frame that throws (a shader program is waited for when first drawn with, and may not build)
+// says why in place of the game rather than leaving a page that no longer draws.
+void frame(void* app) {
+    try {
+        static_cast<pd::web::WebApp*>(app)->tick();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popdome: %s\n", e.what());
+        reportFailure(e.what());
+        emscripten_cancel_main_loop();
+    }
+}
 
 }  // namespace
 

@@ -27,7 +27,7 @@ ScreenRect fitted(const ScreenRect& box, float aspect) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(const ShaderLibrary& shaders, Font& font, TextureCache& textures)
+AdOverlay::AdOverlay(ShaderLibrary& shaders, Font& font, TextureCache& textures)
     : shaders_(shaders), font_(font), textures_(textures) {
     glGenBuffers(1, &vbo_);
     vao_ = makeTextVertexArray(vbo_);

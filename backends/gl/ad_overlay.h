@@ -14,7 +14,7 @@ namespace pd::render {
 
 class AdOverlay {
 public:
-    AdOverlay(const ShaderLibrary& shaders, Font& font, TextureCache& textures);
+    AdOverlay(ShaderLibrary& shaders, Font& font, TextureCache& textures);
     ~AdOverlay();
     AdOverlay(const AdOverlay&) = delete;
     AdOverlay& operator=(const AdOverlay&) = delete;
@@ -37,7 +37,7 @@ private:
     void caption(const std::string& text, const ScreenRect& box, float cap, Color color);
     void flush(int width, int height);
 
-    const ShaderLibrary& shaders_;
+    ShaderLibrary& shaders_;
     Font& font_;
     TextureCache& textures_;
     GLuint vao_ = 0, vbo_ = 0;

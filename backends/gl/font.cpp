@@ -69,7 +69,6 @@ bool Font::load(const std::string& path, std::string& error) {
     pixelScale_ = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
     textScale_ = 1.0f / float(capTop);
     lineAdvance_ = float(ascent - descent + gap) * textScale_;
-    atlas_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
     return true;
 }
 
@@ -105,8 +104,11 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
     int w = field.width, h = field.height;
     int ax = 0, ay = 0;
     if (!field.values.empty() && place(w, h, ax, ay)) {
+        // The places leave a pixel between glyphs, which the border fills.
+        Upload& up = uploads_.emplace_back(Upload{ax - 1, ay - 1, w + 2, h + 2, {}});
+        up.values.assign(size_t(up.w) * size_t(up.h), 0);
         for (int row = 0; row < h; ++row)
-            std::copy_n(&field.values[size_t(row) * size_t(w)], w, &atlas_[size_t(ay + row) * kAtlasSize + ax]);
+            std::copy_n(&field.values[size_t(row) * size_t(w)], w, &up.values[size_t(row + 1) * size_t(up.w) + 1]);
         float toText = textScale_ / pixelScale_;
         // Bitmap rows run downward from `top` below the baseline; text space runs up.
         g.x0 = float(field.left) * toText;
@@ -117,7 +119,6 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
         g.u1 = float(ax + w) / kAtlasSize;
         g.v1 = float(ay) / kAtlasSize;
         g.v0 = float(ay + h) / kAtlasSize;
-        dirty_ = true;
     }
     return glyphs_[cp] = g;
 }
@@ -178,16 +179,14 @@ void Font::bindAtlas() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
-        dirty_ = false;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
-    if (dirty_) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
-        dirty_ = false;
-    }
+    if (uploads_.empty()) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const Upload& up : uploads_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, up.x, up.y, up.w, up.h, GL_RED, GL_UNSIGNED_BYTE, up.values.data());
+    uploads_.clear();
 }
 
 }  // namespace pd::render

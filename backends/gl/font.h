@@ -27,7 +27,7 @@ public:
     // Distance between the baselines of two lines in text space.
     float lineAdvance() const { return lineAdvance_; }
 
-    // Binds the atlas texture, uploading glyphs made since the last call.
+    // Binds the atlas texture, uploading the glyphs made since the last call.
     void bindAtlas();
     ~Font();
 
@@ -55,9 +55,13 @@ private:
     float textScale_ = 0;    // font units to text space
     float lineAdvance_ = 0;  // text space
     std::map<uint32_t, Glyph> glyphs_;
-    std::vector<uint8_t> atlas_;
+    // A glyph's field with a blank pixel around it, for the atlas; only such places are ever read.
+    struct Upload {
+        int x, y, w, h;
+        std::vector<uint8_t> values;
+    };
+    std::vector<Upload> uploads_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
-    bool dirty_ = true;
     unsigned texture_ = 0;
 };
 

@@ -151,8 +151,6 @@ struct GlRenderer::Impl {
             throw std::runtime_error(error);
         textVbo = makeBuffer();
         textVao = makeTextVertexArray(textVbo);
-        // The programs have been building since `shaders` was made, while the font loaded.
-        shaders.finish();
     }
 
     ~Impl() {
@@ -220,6 +218,9 @@ const FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 void GlRenderer::draw(Engine& engine, int width, int height) { impl_->draw(engine, width, height); }
 
 void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
+    // Before anything is drawn: a browser's wait for a program between draws waits for their
+    // drawing too.
+    shaders.finish();
     stats = {};
     const Engine::StandIn& standIn = engine.standIn();
     Engine& shown = standIn.engine ? *standIn.engine : engine;
@@ -261,6 +262,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
     meshes.endFrame();
     restingFrames = stats.sameAsLast ? restingFrames + 1 : 0;
     if (drawnBefore) engine.ads().spareTime(restingFrames >= kRestingFrames ? kRestingSpareSeconds : kBusySpareSeconds);
+    else shaders.startTheRest();
     drawnBefore = true;
 }
 
@@ -395,7 +397,8 @@ void GlRenderer::Impl::uploadInstances(std::vector<Batch>& batches) {
 }
 
 const Program& GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v, bool textured) {
-    return useProgram(shaders.get(k, textured), k, static_cast<int>(k) + (textured ? kShaderKinds : 0), v);
+    return useProgram(shaders.get(k, textured ? ShaderForm::Textured : ShaderForm::Plain), k,
+                      static_cast<int>(k) + (textured ? kShaderKinds : 0), v);
 }
 
 const Program& GlRenderer::Impl::useProgram(const Program& p, ShaderKind k, int slot, const SceneView& v) {
@@ -475,7 +478,8 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
 // pixel's ray: two triangles a bubble at any size (a big wave is hundreds of tiny ones), round,
 // and smooth at its outline with one sample a pixel. One draw in the batch's order, far to near.
 void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
-    const Program& p = useProgram(shaders.sphere(b.kind), b.kind, 2 * kShaderKinds + static_cast<int>(b.kind), v);
+    const Program& p =
+        useProgram(shaders.get(b.kind, ShaderForm::Sphere), b.kind, 2 * kShaderKinds + static_cast<int>(b.kind), v);
     materialUniforms(p, *b.material, false, 0);
     glUniform1f(p.radius, gpu.radius);
     glUniform1f(p.pixelSize, 1 / v.pixelsPerUnit);

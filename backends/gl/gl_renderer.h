@@ -52,8 +52,9 @@ constexpr int kStillPictureFrames = 2;
 
 class GlRenderer {
 public:
-    // Needs a current OpenGL ES 3 context; throws std::runtime_error with a reason when the
-    // shaders or the font cannot be set up.
+    // Needs a current OpenGL ES 3 context; throws std::runtime_error with a reason when the font
+    // cannot be set up. The shader programs build meanwhile: a draw throws with the compiler's
+    // log when one that it needs does not build.
     explicit GlRenderer(RenderConfig config);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

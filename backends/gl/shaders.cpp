@@ -1,6 +1,7 @@
 #include "gl/shaders.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace pd::render {
@@ -570,6 +571,28 @@ Program startMeshProgram(ShaderKind k, bool textured) {
 
 bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 
+// The sources of each program, by what it draws.
+Program startProgram(ShaderKind k, ShaderForm form) {
+    if (form == ShaderForm::Sphere)
+        return startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+    if (isMesh(k)) return startMeshProgram(k, form == ShaderForm::Textured);
+    switch (k) {
+        case ShaderKind::Text: return startLink({kTextVertex}, {kTextFragment}, "text");
+        case ShaderKind::Halo: return startLink({kTextVertex}, {kHaloFragment}, "halo");
+        case ShaderKind::Overlay: return startLink({kOverlayVertex}, {kOverlayFragment}, "overlay");
+        case ShaderKind::Picture: return startLink({kPictureVertex}, {kPictureFragment}, "picture");
+        case ShaderKind::StretchedWater: return startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
+        case ShaderKind::KeptOverWater: return startLink({kScreenVertex}, {kKeptOverWaterFragment}, "kept picture over water");
+        default: return startLink({kMeshVertex}, {"#define SUN_ONLY\n", kMeshCommon, kWater}, "water lit by the sun alone");
+    }
+}
+
+// What the first picture, the begin screen over the day's water, draws with.
+constexpr std::pair<ShaderKind, ShaderForm> kFirstPicture[] = {
+    {ShaderKind::SunlitWater, ShaderForm::Plain}, {ShaderKind::StretchedWater, ShaderForm::Plain},
+    {ShaderKind::Face, ShaderForm::Plain},        {ShaderKind::Bubble, ShaderForm::Sphere},
+    {ShaderKind::Text, ShaderForm::Plain}};
+
 }  // namespace
 
 ShaderKind shaderKindOf(const std::string& name) {
@@ -586,35 +609,37 @@ bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == Sh
 bool smoothsOwnEdges(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Face; }
 
 ShaderLibrary::ShaderLibrary() {
-    for (int i = 0; i < kShaderKinds; ++i)
-        if (isMesh(ShaderKind(i))) programs_[i] = startMeshProgram(ShaderKind(i), false);
-    programs_[static_cast<int>(ShaderKind::Text)] = startLink({kTextVertex}, {kTextFragment}, "text");
-    programs_[static_cast<int>(ShaderKind::Halo)] = startLink({kTextVertex}, {kHaloFragment}, "halo");
-    programs_[static_cast<int>(ShaderKind::Overlay)] = startLink({kOverlayVertex}, {kOverlayFragment}, "overlay");
-    programs_[static_cast<int>(ShaderKind::Picture)] = startLink({kPictureVertex}, {kPictureFragment}, "picture");
-    for (ShaderKind k : {ShaderKind::Bubble, ShaderKind::Glow})
-        spherePrograms_[static_cast<int>(k)] = startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
-    programs_[static_cast<int>(ShaderKind::StretchedWater)] =
-        startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
-    programs_[static_cast<int>(ShaderKind::KeptOverWater)] =
-        startLink({kScreenVertex}, {kKeptOverWaterFragment}, "kept picture over water");
-    programs_[static_cast<int>(ShaderKind::SunlitWater)] =
-        startLink({kMeshVertex}, {"#define SUN_ONLY\n", kMeshCommon, kWater}, "water lit by the sun alone");
+    for (auto [k, form] : kFirstPicture) start(k, form);
 }
 
-void ShaderLibrary::finish() {
-    for (auto* set : {&programs_, &spherePrograms_})
-        for (Program& p : *set) finishLink(p);
+Program& ShaderLibrary::slot(ShaderKind k, ShaderForm form) {
+    auto& set = form == ShaderForm::Plain ? programs_ : form == ShaderForm::Textured ? texturedPrograms_ : spherePrograms_;
+    return set[static_cast<int>(k)];
+}
+
+Program& ShaderLibrary::start(ShaderKind k, ShaderForm form) {
+    Program& p = slot(k, form);
+    if (!p.id) p = startProgram(k, form);
+    return p;
 }
 
 // Few materials have a picture (the wreaths): their programs are made when first drawn.
-const Program& ShaderLibrary::get(ShaderKind k, bool textured) {
-    if (!textured || !isMesh(k)) return programs_[static_cast<int>(k)];
-    Program& p = texturedPrograms_[static_cast<int>(k)];
-    if (!p.id) {
-        p = startMeshProgram(k, true);
-        finishLink(p);
+void ShaderLibrary::startTheRest() {
+    for (int i = 0; i < kShaderKinds; ++i) {
+        start(ShaderKind(i), ShaderForm::Plain);
+        if (alwaysTransparent(ShaderKind(i))) start(ShaderKind(i), ShaderForm::Sphere);
     }
+}
+
+void ShaderLibrary::finish() {
+    for (auto* set : {&programs_, &texturedPrograms_, &spherePrograms_})
+        for (Program& p : *set) finishLink(p);
+}
+
+const Program& ShaderLibrary::get(ShaderKind k, ShaderForm form) {
+    if (form == ShaderForm::Textured && !isMesh(k)) form = ShaderForm::Plain;
+    Program& p = start(k, form);
+    finishLink(p);
     return p;
 }
 

@@ -37,24 +37,29 @@ struct Program {
     const char* what = "";
 };
 
+// A material with a picture has a program of its own; a bubble's or a glow's film on a sphere is
+// drawn on a quad facing the eye.
+enum class ShaderForm { Plain, Textured, Sphere };
+
 class ShaderLibrary {
 public:
-    // Sets every program building without waiting for any: a driver that builds them on its own
-    // threads (a browser's GPU process does) goes on while the caller does other work.
+    // Sets the first picture's programs building without waiting for any: a driver that builds them
+    // on its own threads (a browser's GPU process does) goes on while the caller does other work.
     ShaderLibrary();
-    // Waits for them; throws std::runtime_error with the compiler's log on failure.
+    // Sets the others building, once the first picture is drawn.
+    void startTheRest();
+    // Waits for every program set building; throws as `get` does.
     void finish();
     ~ShaderLibrary();
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
-    const Program& get(ShaderKind k) const { return programs_[static_cast<int>(k)]; }
-    // The program for a material with a picture, or without one.
-    const Program& get(ShaderKind k, bool textured);
-    // The program drawing an untextured film of a sphere on a quad facing the eye (for the kinds
-    // that are always transparent).
-    const Program& sphere(ShaderKind k) const { return spherePrograms_[static_cast<int>(k)]; }
+    // The program, started if it was not and waited for; throws std::runtime_error with the
+    // compiler's log when it does not build. Only mesh kinds have a textured form.
+    const Program& get(ShaderKind k, ShaderForm form = ShaderForm::Plain);
 
 private:
+    Program& slot(ShaderKind k, ShaderForm form);
+    Program& start(ShaderKind k, ShaderForm form);
     std::array<Program, kShaderKinds> programs_{}, texturedPrograms_{}, spherePrograms_{};
 };
 
