@@ -34,7 +34,7 @@ struct RenderConfig {
     // the picture stays sharp.
     int waterShrink = 1;
     // Where the page can show a still screen with small water itself; none: the renderer does.
-    std::shared_ptr<PageLayers> page;
+    std::shared_ptr<PageLayers> page = nullptr;
 };
 
 struct FrameStats {
