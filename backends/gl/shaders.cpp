@@ -149,9 +149,9 @@ void main() {
 // products, the half-way and reflected vectors' cosines from those it has, and a view with no
 // lamps gets a program without their loop.
 const char* kWater = R"(
-// sin(2 pi (u - 1/2)) a lane, off by at most 0.001: callers add the half turn to their phases.
+// sin(2 pi u) a lane, off by at most 0.001.
 vec2 turnSin(vec2 u) {
-    vec2 t = fract(u) - 0.5;
+    vec2 t = u - roundEven(u);
     vec2 y = t * (8.0 - 16.0 * abs(t));
     return y * (0.775 + 0.225 * abs(y));
 }
@@ -163,7 +163,7 @@ const vec2 kSlope1 = kWave1 * (0.12 * 0.5), kSlope2 = kWave2 * (0.19 * 0.3);
 void main() {
     vec4 c = baseColor();
     vec2 p = vWorld.xz;
-    vec2 waves = turnSin(vec2(dot(p, kWaveTurns1), dot(p, kWaveTurns2)) + uTime * (vec2(0.7, 1.0) * kTurn) + 0.75);
+    vec2 waves = turnSin(vec2(dot(p, kWaveTurns1), dot(p, kWaveTurns2)) + uTime * (vec2(0.7, 1.0) * kTurn) + 0.25);
     vec2 g = kSlope1 * waves.x + kSlope2 * waves.y;
     vec3 V = viewDir();
     // Its back faces are culled: the normal faces the eye as it is.
@@ -175,8 +175,8 @@ void main() {
     float nl = max(ndl, 0.0);
     vec3 diffuse = uAmbient + uSunColor * nl;
     // Two sines whose phases wander by two more make the caustics' web.
-    vec2 wander = turnSin(p.yx * (vec2(0.16 * 1.3, 0.16 * 1.1) * kTurn) + (uTime * (vec2(0.5, -0.6) * kTurn) + 0.5));
-    vec2 cs = turnSin(p * (vec2(0.16 * 1.7, 0.16 * 1.9) * kTurn) + wander * (1.5 * kTurn) + (uTime * (vec2(0.8, -0.7) * kTurn) + 0.5));
+    vec2 wander = turnSin(p.yx * (vec2(0.16 * 1.3, 0.16 * 1.1) * kTurn) + uTime * (vec2(0.5, -0.6) * kTurn));
+    vec2 cs = turnSin(p * (vec2(0.16 * 1.7, 0.16 * 1.9) * kTurn) + wander * (1.5 * kTurn) + uTime * (vec2(0.8, -0.7) * kTurn));
     float web = 1.0 - abs(cs.x + cs.y) * 0.5;
     float web2 = web * web;
     float caustic = web2 * web2 * web;
@@ -188,7 +188,7 @@ void main() {
     vec2 spot = vec2(fract(h * 13.7), fract(h * 71.3)) * 0.6 + 0.2;
     vec2 off = fract(p * 0.9) - spot;
     float d2 = dot(off, off);
-    float twinkle = max(turnSin(vec2(h * ((uTime * 3.0 + 40.0) * kTurn) + (uTime * (2.0 * kTurn) + 0.5))).x, 0.0);
+    float twinkle = max(turnSin(vec2(h * ((uTime * 3.0 + 40.0) * kTurn) + uTime * (2.0 * kTurn))).x, 0.0);
     float facing = ndh * ndh;
     // The sun's highlight takes the sparkles in, 2.5 times over: it is shown at 0.4.
     float glint = max(1.0 - d2 * 20.66, 0.0) * twinkle * twinkle * step(0.55, h) * caustic * (1.6 + 2.4 * facing * facing);
