@@ -208,12 +208,17 @@ void main() {
 )";
 
 // Soap film: clear in the middle, a coloured rim and rainbow sheen toward the edge, a bright highlight.
-// Its rainbow's cosines come from a parabola (off by at most 0.001): films cover much of a big wave.
+// Its rainbow's cosines come from a parabola and its rim's power from a polynomial (each off by at
+// most 0.001): films cover much of a big wave.
 const char* kBubble = R"(
 vec3 turnCos(vec3 t) {
     t = fract(t + 0.75) - 0.5;
     vec3 y = t * (8.0 - 16.0 * abs(t));
     return y * (0.775 + 0.225 * abs(y));
+}
+// pow(g, 2.2) for g in 0..1, off by at most 0.0003.
+float power2_2(float g) {
+    return g * g * (0.58243 + g * (0.84658 + g * (-0.65484 + g * 0.22612)));
 }
 void shadeFilm() {
     vec3 V = viewDir();
@@ -223,7 +228,7 @@ void shadeFilm() {
     // water; the coloured rim lies just inside it.
     float g = 1.0 - ndv;
     float outline = smoothstep(0.5, 0.6, g);
-    float rimAmount = pow(g, 2.2) * (1.0 - outline);
+    float rimAmount = power2_2(g) * (1.0 - outline);
     float phase = ndv * 3.0 + uTime * 0.25 + vLocal.y * 0.6;
     // cos(6.2831 x) counted in turns: the colours cycle as they always have.
     vec3 film = 0.5 + 0.5 * turnCos((phase + vec3(0.0, 0.33, 0.67)) * 0.99998642);
