@@ -198,6 +198,7 @@ struct GlRenderer::Impl {
     KeptPicture kept;
     PictureBuffer smallWater{GL_LINEAR};
     GLuint waterPicture = 0;  // the small water of this frame, if it has one
+    bool waterForDepth = false;  // the water drawn with no colour
     FrameStats stats;
     PopBursts bursts{config.reducedMotion};
     LabelFades fades;
@@ -314,7 +315,9 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
     if (!kept.holds(signature, width, height)) {
         kept.startKeeping(width, height, samples);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        waterForDepth = true;
         drawScene(water);
+        waterForDepth = false;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         drawScene(rest);
         Image picture = kept.keep(signature);
@@ -459,11 +462,12 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
     // By day no lamp is lit: the water shades faster without their loop.
     bool sunlit = b.kind == ShaderKind::Water && v.points.empty() && texture == 0;
+    // Water drawn for its depth alone needs none of its shading.
+    ShaderKind kind = waterForDepth ? ShaderKind::Unlit : sunlit ? ShaderKind::SunlitWater : b.kind;
     if (b.kind == ShaderKind::Water && waterPicture)
         useStretchedWater(v);
     else
-        materialUniforms(useProgram(sunlit ? ShaderKind::SunlitWater : b.kind, v, texture != 0), *b.material,
-                         !b.transparent, texture);
+        materialUniforms(useProgram(kind, v, texture != 0), *b.material, !b.transparent, texture);
     // Films show only their near side: the far one need not be drawn.
     if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);

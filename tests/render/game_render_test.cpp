@@ -1,8 +1,12 @@
 // The real game rendered: the begin screen and a game in play, in portrait and in landscape,
 // checked at the screen points of named objects.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "headless/driver.h"
+#include "gl/still_picture.h"
 #include "render/render_fixture.h"
 #include "state/game_rules.h"
 #include "state/keys.h"
@@ -292,19 +296,20 @@ namespace {
 // and the renderer smooths edges in a picture of its own; a dense screen's water is drawn small
 // and stretched. Each way, a frame must look as one drawn whole into a multisampled target, with
 // the water still moving.
+struct StillScreen {
+    const char* name;
+    std::function<void(Prefs&)> prefs;
+    std::function<void(GameDriver&)> reach;
+};
+const StillScreen kStillScreens[] = {
+    {"begin", {}, [](GameDriver&) {}},
+    {"high scores", [](Prefs& p) { p.setInt("HighDayScore1DoneCount", 2), p.setInt("HighDayScore1", 81); },
+     [](GameDriver& g) { g.press("btScore"), g.wait(2); }},
+    {"night begin", [](Prefs& p) { p.setString("myLevelName", "Night"), p.setInt("HighDayScore1DoneCount", 1); },
+     [](GameDriver&) {}},
+};
+
 TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
-    struct Still {
-        const char* name;
-        std::function<void(Prefs&)> prefs;
-        std::function<void(GameDriver&)> reach;
-    };
-    const Still screens[] = {
-        {"begin", {}, [](GameDriver&) {}},
-        {"high scores", [](Prefs& p) { p.setInt("HighDayScore1DoneCount", 2), p.setInt("HighDayScore1", 81); },
-         [](GameDriver& g) { g.press("btScore"), g.wait(2); }},
-        {"night begin", [](Prefs& p) { p.setString("myLevelName", "Night"), p.setInt("HighDayScore1DoneCount", 1); },
-         [](GameDriver&) {}},
-    };
     struct Target {
         const char* name;
         int rendererSamples, targetSamples, waterShrink;
@@ -327,7 +332,7 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
                 moved += difference(a.at(x, y), b.at(x, y)) > 3;
             }
     };
-    for (const Still& still : screens)
+    for (const StillScreen& still : kStillScreens)
         for (Screen s : kScreens)
             for (const Target& t : targets) {
                 SCOPED_TRACE(std::string(still.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " + t.name);
@@ -352,6 +357,68 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
                 compare(kept, before, most, moved);
                 EXPECT_GT(moved, s.w * s.h / 20) << "the water stood still";
             }
+}
+
+// A page that shows a still screen itself, put together as a browser does: the kept picture
+// (colours premultiplied) over the small water that the renderer left in the canvas, stretched.
+struct ComposingPage : render::PageLayers {
+    render::Image kept;
+    int smallWidth = 0, smallHeight = 0;  // none: the canvas at the screen's size
+    void keep(const render::Image& picture) override { kept = picture; }
+    void showSmall(int width, int height) override { smallWidth = width, smallHeight = height; }
+    void showWhole(int, int) override { smallWidth = smallHeight = 0; }
+
+    render::Image compose(const render::Image& canvas) const {
+        render::Image out = kept;
+        float sx = float(smallWidth) / float(kept.width), sy = float(smallHeight) / float(kept.height);
+        for (int y = 0; y < kept.height; ++y)
+            for (int x = 0; x < kept.width; ++x) {
+                float u = (float(x) + 0.5f) * sx - 0.5f, v = (float(y) + 0.5f) * sy - 0.5f;
+                int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+                float fx = u - float(x0), fy = v - float(y0);
+                auto small = [&](int i, int j, int c) {
+                    render::Rgba p = canvas.at(std::clamp(i, 0, smallWidth - 1), std::clamp(j, 0, smallHeight - 1));
+                    return float(c == 0 ? p.r : c == 1 ? p.g : p.b);
+                };
+                uint8_t* o = &out.pixels[(size_t(y) * kept.width + x) * 4];
+                for (int c = 0; c < 3; ++c) {
+                    float water = (small(x0, y0, c) * (1 - fx) + small(x0 + 1, y0, c) * fx) * (1 - fy) +
+                                  (small(x0, y0 + 1, c) * (1 - fx) + small(x0 + 1, y0 + 1, c) * fx) * fy;
+                    o[c] = uint8_t(std::lround(std::min(255.0f, float(o[c]) + (1 - float(o[3]) / 255) * water)));
+                }
+                o[3] = 255;
+            }
+        return out;
+    }
+};
+
+TEST_F(GameRender, AScreenAtRestHandedToThePageLooksAsTheRendererLaysItItself) {
+    auto renderWith = [](std::shared_ptr<render::PageLayers> page) {
+        return std::make_unique<render::GlRenderer>(render::RenderConfig{POPDOME_SOURCE_ASSETS, "", false, 0, 2, std::move(page)});
+    };
+    for (const StillScreen& still : kStillScreens)
+        for (Screen s : kScreens) {
+            SCOPED_TRACE(std::string(still.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            boot(s, still.prefs);
+            still.reach(*game);
+            auto page = std::make_shared<ComposingPage>();
+            std::unique_ptr<render::GlRenderer> handing = renderWith(page), laying = renderWith(nullptr);
+            render::RenderTarget canvas(s.w, s.h, 1), window(s.w, s.h, 1);
+            // The same frames, one coming to rest and two at rest, drawn both ways.
+            for (int i = 0; i < 3; ++i) {
+                game->frames(1);
+                canvas.bind();
+                handing->draw(engine(), s.w, s.h);
+                window.bind();
+                laying->draw(engine(), s.w, s.h);
+            }
+            ASSERT_EQ(std::pair(page->smallWidth, page->smallHeight), std::pair((s.w + 1) / 2, (s.h + 1) / 2)) << "not shown small";
+            render::Image shown = page->compose(canvas.read()), laid = window.read();
+            int most = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) most = std::max(most, difference(shown.at(x, y), laid.at(x, y)));
+            EXPECT_LE(most, 6) << "put together by the page";
+        }
 }
 
 }  // namespace
