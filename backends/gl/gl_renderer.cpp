@@ -51,6 +51,16 @@ float onScreen(const Instance& in, float length, const SceneView& v) {
     return length * largestScale(in.model) * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
 
+// No label is as wide as two screens: one whose origin lies that far out is not seen.
+bool farOffScreen(const Mat4& viewProj, const Mat4& placement) {
+    Vec3 at{placement.m[12], placement.m[13], placement.m[14]};
+    const auto& m = viewProj.m;
+    float x = m[0] * at.x + m[4] * at.y + m[8] * at.z + m[12];
+    float y = m[1] * at.x + m[5] * at.y + m[9] * at.z + m[13];
+    float w = m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15];
+    return w <= 0 || std::fabs(x) > 3 * w || std::fabs(y) > 3 * w;
+}
+
 // A fingerprint of what a frame shows, leaving out the water's own motion and texts far off
 // screen (a screen's label swinging where no one sees it).
 class PictureSignature {
@@ -68,7 +78,7 @@ public:
             for (const Instance& in : b.instances) add(in.model.m.data(), sizeof(float) * 16);
         }
         for (const TextItem& t : v.texts) {
-            if (farOffScreen(t.placement)) continue;
+            if (farOffScreen(viewProj_, t.placement)) continue;
             add(t.text->data(), t.text->size());
             add(t.placement.m.data(), sizeof(float) * 16);
             add(&t.color, sizeof t.color);
@@ -82,15 +92,6 @@ private:
     void add(const void* data, size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < bytes; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-    }
-    // No label is as wide as two screens: one whose origin lies that far out is not seen.
-    bool farOffScreen(const Mat4& placement) const {
-        Vec3 at{placement.m[12], placement.m[13], placement.m[14]};
-        const auto& m = viewProj_.m;
-        float x = m[0] * at.x + m[4] * at.y + m[8] * at.z + m[12];
-        float y = m[1] * at.x + m[5] * at.y + m[9] * at.z + m[13];
-        float w = m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15];
-        return w <= 0 || std::fabs(x) > 3 * w || std::fabs(y) > 3 * w;
     }
     const Mat4& viewProj_;
     uint64_t hash_ = 14695981039346656037ull;
@@ -519,7 +520,9 @@ void GlRenderer::Impl::buildQuads(const SceneView& v, const std::vector<Blended>
     size_t quads = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         firstQuad[i] = quads;
-        if (order[i].kind == BlendedKind::Text) quadCount[i] = addText(v.texts[order[i].index]);
+        // Such a label's glyphs need not be made.
+        const TextItem* text = order[i].kind == BlendedKind::Text ? &v.texts[order[i].index] : nullptr;
+        if (text && !farOffScreen(v.viewProj, text->placement)) quadCount[i] = addText(*text);
         if (order[i].kind == BlendedKind::Halo) quadCount[i] = addHalo(v.halos[order[i].index], v);
         quads += quadCount[i];
     }
