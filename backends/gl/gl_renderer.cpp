@@ -176,9 +176,8 @@ struct GlRenderer::Impl {
     void drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first);
     // `count` instances from the `first` in the instance buffer.
     void drawInstances(const GpuMesh& gpu, size_t first, size_t count);
-    const Program& useProgram(ShaderKind k, const SceneView& v, bool textured = false);
-    // `slot` tells the programs apart for their frame's uniforms, which are set once a frame.
-    const Program& useProgram(const Program& p, ShaderKind k, int slot, const SceneView& v);
+    // A program's frame uniforms are set the first time it is used in a frame.
+    const Program& useProgram(ShaderKind k, const SceneView& v, ShaderForm form = ShaderForm::Plain);
     void materialUniforms(const Program& p, const Material& m, bool opaque, GLuint texture);
     std::vector<Blended> blendOrder(const SceneView& v) const;
     void buildQuads(const SceneView& v, const std::vector<Blended>& order);
@@ -211,7 +210,7 @@ struct GlRenderer::Impl {
     std::vector<size_t> firstInstance;
     std::vector<float> instanceData, quadData;
     std::vector<size_t> firstQuad, quadCount;  // per entry of the blend order
-    std::array<bool, 3 * kShaderKinds> primed{};  // untextured programs, textured ones, spheres' films
+    std::array<bool, kShaderForms * kShaderKinds> primed{};  // by form, then kind
 };
 
 GlRenderer::GlRenderer(RenderConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -400,14 +399,10 @@ void GlRenderer::Impl::uploadInstances(std::vector<Batch>& batches) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
 }
 
-const Program& GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v, bool textured) {
-    return useProgram(shaders.get(k, textured ? ShaderForm::Textured : ShaderForm::Plain), k,
-                      static_cast<int>(k) + (textured ? kShaderKinds : 0), v);
-}
-
-const Program& GlRenderer::Impl::useProgram(const Program& p, ShaderKind k, int slot, const SceneView& v) {
+const Program& GlRenderer::Impl::useProgram(ShaderKind k, const SceneView& v, ShaderForm form) {
+    const Program& p = shaders.get(k, form);
     glUseProgram(p.id);
-    bool& isPrimed = primed[size_t(slot)];
+    bool& isPrimed = primed[size_t(kShaderKinds * int(form) + int(k))];
     if (isPrimed) return p;
     isPrimed = true;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, v.viewProj.m.data());
@@ -468,7 +463,8 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     if (b.kind == ShaderKind::Water && waterPicture)
         useStretchedWater(v);
     else
-        materialUniforms(useProgram(kind, v, texture != 0), *b.material, !b.transparent, texture);
+        materialUniforms(useProgram(kind, v, texture != 0 ? ShaderForm::Textured : ShaderForm::Plain), *b.material,
+                         !b.transparent, texture);
     // Films show only their near side: the far one need not be drawn.
     if (film || b.kind == ShaderKind::Water) {
         glEnable(GL_CULL_FACE);
@@ -483,8 +479,9 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
 // pixel's ray: two triangles a bubble at any size (a big wave is hundreds of tiny ones), round,
 // and smooth at its outline with one sample a pixel. One draw in the batch's order, far to near.
 void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
-    const Program& p =
-        useProgram(shaders.get(b.kind, ShaderForm::Sphere), b.kind, 2 * kShaderKinds + static_cast<int>(b.kind), v);
+    // By day no lamp is lit: the films shade faster without their loop.
+    ShaderForm form = v.points.empty() ? ShaderForm::SunlitSphere : ShaderForm::Sphere;
+    const Program& p = useProgram(b.kind, v, form);
     materialUniforms(p, *b.material, false, 0);
     glUniform1f(p.radius, gpu.radius);
     glUniform1f(p.pixelSize, 1 / v.pixelsPerUnit);

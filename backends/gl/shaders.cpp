@@ -106,7 +106,9 @@ void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specul
     float nl = max(dot(N, L), 0.0);
     diffuse = uAmbient + uSunColor * nl;
     specular = nl > 0.0 ? uSunColor * highlight(max(dot(N, normalize(L + V)), 0.0), shininess) : vec3(0.0);
+#ifndef SUN_ONLY
     pointLighting(N, V, shininess, diffuse, specular);
+#endif
 }
 // Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
 // `coverage` is the share of the pixel inside the outline, for edges that smooth themselves.
@@ -578,8 +580,10 @@ bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 
 // The sources of each program, by what it draws.
 Program startProgram(ShaderKind k, ShaderForm form) {
-    if (form == ShaderForm::Sphere)
-        return startLink({kSphereVertex}, {"#define SPHERE\n", kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+    if (form == ShaderForm::Sphere || form == ShaderForm::SunlitSphere) {
+        const char* lights = form == ShaderForm::SunlitSphere ? "#define SUN_ONLY\n" : "";
+        return startLink({kSphereVertex}, {"#define SPHERE\n", lights, kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+    }
     if (isMesh(k)) return startMeshProgram(k, form == ShaderForm::Textured);
     switch (k) {
         case ShaderKind::Text: return startLink({kTextVertex}, {kTextFragment}, "text");
@@ -595,7 +599,7 @@ Program startProgram(ShaderKind k, ShaderForm form) {
 // What the first picture, the begin screen over the day's water, draws with.
 constexpr std::pair<ShaderKind, ShaderForm> kFirstPicture[] = {
     {ShaderKind::SunlitWater, ShaderForm::Plain}, {ShaderKind::StretchedWater, ShaderForm::Plain},
-    {ShaderKind::Face, ShaderForm::Plain},        {ShaderKind::Bubble, ShaderForm::Sphere},
+    {ShaderKind::Face, ShaderForm::Plain},        {ShaderKind::Bubble, ShaderForm::SunlitSphere},
     {ShaderKind::Text, ShaderForm::Plain}};
 
 }  // namespace
@@ -618,8 +622,7 @@ ShaderLibrary::ShaderLibrary() {
 }
 
 Program& ShaderLibrary::slot(ShaderKind k, ShaderForm form) {
-    auto& set = form == ShaderForm::Plain ? programs_ : form == ShaderForm::Textured ? texturedPrograms_ : spherePrograms_;
-    return set[static_cast<int>(k)];
+    return programs_[static_cast<size_t>(form)][static_cast<size_t>(k)];
 }
 
 Program& ShaderLibrary::start(ShaderKind k, ShaderForm form) {
@@ -632,13 +635,15 @@ Program& ShaderLibrary::start(ShaderKind k, ShaderForm form) {
 void ShaderLibrary::startTheRest() {
     for (int i = 0; i < kShaderKinds; ++i) {
         start(ShaderKind(i), ShaderForm::Plain);
-        if (alwaysTransparent(ShaderKind(i))) start(ShaderKind(i), ShaderForm::Sphere);
+        if (!alwaysTransparent(ShaderKind(i))) continue;
+        start(ShaderKind(i), ShaderForm::Sphere);
+        start(ShaderKind(i), ShaderForm::SunlitSphere);
     }
 }
 
 void ShaderLibrary::finish() {
-    for (auto* set : {&programs_, &texturedPrograms_, &spherePrograms_})
-        for (Program& p : *set) finishLink(p);
+    for (auto& set : programs_)
+        for (Program& p : set) finishLink(p);
 }
 
 const Program& ShaderLibrary::get(ShaderKind k, ShaderForm form) {
@@ -649,8 +654,8 @@ const Program& ShaderLibrary::get(ShaderKind k, ShaderForm form) {
 }
 
 ShaderLibrary::~ShaderLibrary() {
-    for (const auto* set : {&programs_, &texturedPrograms_, &spherePrograms_})
-        for (const Program& p : *set) {
+    for (const auto& set : programs_)
+        for (const Program& p : set) {
             if (p.vertex) glDeleteShader(p.vertex);
             if (p.fragment) glDeleteShader(p.fragment);
             if (p.id) glDeleteProgram(p.id);

@@ -39,7 +39,10 @@ struct Program {
 
 // A material with a picture has a program of its own; a bubble's or a glow's film on a sphere is
 // drawn on a quad facing the eye.
-enum class ShaderForm { Plain, Textured, Sphere };
+// A sphere's film drawn on a quad facing the eye, lit by lamps and the sun or, for views with no
+// lamp lit (by day), by the sun alone: a software renderer runs a loop's body once even for no lamps.
+enum class ShaderForm { Plain, Textured, Sphere, SunlitSphere };
+constexpr int kShaderForms = 4;
 
 class ShaderLibrary {
 public:
@@ -60,7 +63,7 @@ public:
 private:
     Program& slot(ShaderKind k, ShaderForm form);
     Program& start(ShaderKind k, ShaderForm form);
-    std::array<Program, kShaderKinds> programs_{}, texturedPrograms_{}, spherePrograms_{};
+    std::array<std::array<Program, kShaderKinds>, kShaderForms> programs_{};
 };
 
 // Vertex attribute slots shared by the programs and the vertex arrays.

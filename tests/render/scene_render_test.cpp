@@ -203,6 +203,26 @@ TEST_F(SceneRender, ABubbleFilmShowsWhatLiesBehindItTintedAtItsRim) {
     EXPECT_LT(outline.r + outline.g + outline.b, 80) << "the outline is dark " << str(outline);
 }
 
+// By day the films are lit by the sun alone; a lamp lit beside one puts its highlight on it, where
+// the film's normal lies half-way between the lamp and the eye.
+TEST_F(SceneRender, ALitLampPutsItsHighlightOnABubbleFilm) {
+    CodeScene s;
+    s.add("floor", {0, -10, 0}, s.mesh(meshes::quad(80, 80)), s.material("unlit", {0.1f, 0.1f, 0.1f, 1}));
+    const Material* film = s.material("bubble", {0.8f, 0.9f, 1, 0.25f}, true);
+    s.add("Bubble", {0, 0, 0}, s.mesh(meshes::sphere(1, 32, 24)), film).transform().setLocalScale({20, 20, 20});
+    GameObject& lamp = s.engine->scene().create("lamp");
+    lamp.transform().setPosition({20, 20, 0});
+    Light& l = lamp.addComponent<Light>();
+    l.type = Light::Type::Point;
+    l.range = 60;
+    l.intensity = 1;
+    Vec3 highlight = screenPoint(*s.engine, Vec3{0.383f, 0.924f, 0} * 10, 400, 400);
+    render::Rgba lit = at(draw(*s.engine, 400, 400), highlight);
+    l.setEnabled(false);
+    render::Rgba dark = at(draw(*s.engine, 400, 400), highlight);
+    EXPECT_GT(lit.r + lit.g + lit.b, dark.r + dark.g + dark.b + 150) << str(lit) << " vs " << str(dark);
+}
+
 // A film smooths its own outline: drawn with one sample a pixel it looks as it does with four,
 // at any size and off the view's axis, where the view is seen in perspective.
 TEST_F(SceneRender, ABubblesOutlineIsAsSmoothWithOneSampleAPixelAsWithFour) {
