@@ -518,8 +518,9 @@ void finishLink(Program& p) {
     GLint ok = 0;
     glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     std::string failure;
+    // A program that links was compiled: each question is a wait in a browser.
     for (GLuint shader : {p.vertex, p.fragment})
-        if (failure.empty() && !(failure = compileLog(shader)).empty())
+        if (!ok && failure.empty() && !(failure = compileLog(shader)).empty())
             failure = std::string("the ") + p.what + " shader does not compile: " + failure;
     if (failure.empty() && !ok) {
         char log[2048] = {};
