@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "web/web_app.h"
 
@@ -27,35 +26,33 @@ EM_JS(void, putKeptPicture, (const uint8_t* rgba, int width, int height), {
     var layer = document.getElementById("kept-picture");
     layer.width = width;
     layer.height = height;
-    var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     layer.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
 });
 
 EM_JS(void, showKeptPicture, (bool shown), { document.getElementById("kept-picture").style.display = shown ? "block" : "none"; });
 
-// A 2D canvas takes its colours unpremultiplied, rows from the top.
-std::vector<uint8_t> pagePixels(const render::Image& picture) {
-    int w = picture.width, h = picture.height;
-    std::vector<uint8_t> out(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* from = picture.pixels.data() + size_t(h - 1 - y) * w * 4;
-        uint8_t* to = out.data() + size_t(y) * w * 4;
-        for (int x = 0; x < w * 4; x += 4) {
-            unsigned a = from[x + 3];
-            for (int c = 0; c < 3; ++c) to[x + c] = a ? uint8_t(std::min(255u, (from[x + c] * 255u + a / 2) / a)) : 0;
-            to[x + 3] = uint8_t(a);
-        }
+// A 2D canvas takes its colours unpremultiplied, rows from the top. Most of a kept picture is
+// clear or opaque: only its edges need dividing.
+void toPagePixels(render::Image& picture) {
+    size_t row = size_t(picture.width) * 4;
+    uint8_t* p = picture.pixels.data();
+    for (int y = 0; y < picture.height / 2; ++y)
+        std::swap_ranges(p + y * row, p + (y + 1) * row, p + (picture.height - 1 - y) * row);
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        unsigned a = p[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) p[i + c] = uint8_t(std::min(255u, (p[i + c] * 255u + a / 2) / a));
     }
-    return out;
 }
 
 }  // namespace
 
 CanvasLayers::CanvasLayers(int width, int height) : width_(width), height_(height) { addKeptLayer(); }
 
-void CanvasLayers::keep(const render::Image& picture) {
-    std::vector<uint8_t> pixels = pagePixels(picture);
-    putKeptPicture(pixels.data(), picture.width, picture.height);
+void CanvasLayers::keep(render::Image picture) {
+    toPagePixels(picture);
+    putKeptPicture(picture.pixels.data(), picture.width, picture.height);
 }
 
 void CanvasLayers::showSmall(int width, int height) { show(width, height, true); }

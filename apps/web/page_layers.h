@@ -10,7 +10,7 @@ class CanvasLayers : public render::PageLayers {
 public:
     // The canvas's framebuffer as the GL context was opened; adds the layer to the page.
     CanvasLayers(int width, int height);
-    void keep(const render::Image& picture) override;
+    void keep(render::Image picture) override;
     void showSmall(int width, int height) override;
     void showWhole(int width, int height) override;
 

@@ -321,7 +321,7 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         drawScene(rest);
         Image picture = kept.keep(signature);
-        if (config.page) config.page->keep(picture);
+        if (config.page) config.page->keep(std::move(picture));
     }
     ++stats.drawCalls;
     if (byPage) return;

@@ -78,7 +78,7 @@ class PageLayers {
 public:
     virtual ~PageLayers() = default;
     // The picture kept (rows from the bottom, colours premultiplied), for the frames shown small.
-    virtual void keep(const Image& picture) = 0;
+    virtual void keep(Image picture) = 0;
     // The canvas's framebuffer becomes this size, stretched over the screen, the kept picture over it.
     virtual void showSmall(int width, int height) = 0;
     // The canvas at the screen's size with nothing over it.

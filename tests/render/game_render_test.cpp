@@ -364,7 +364,7 @@ TEST_F(GameRender, AScreenAtRestLooksTheSameDrawnFromItsKeptPicture) {
 struct ComposingPage : render::PageLayers {
     render::Image kept;
     int smallWidth = 0, smallHeight = 0;  // none: the canvas at the screen's size
-    void keep(const render::Image& picture) override { kept = picture; }
+    void keep(render::Image picture) override { kept = std::move(picture); }
     void showSmall(int width, int height) override { smallWidth = width, smallHeight = height; }
     void showWhole(int, int) override { smallWidth = smallHeight = 0; }
 
