@@ -39,7 +39,7 @@ void BM_GameFrame(benchmark::State& state) { gameFrame(state, int(state.range(1)
 
 // One sample a pixel on screen, edges smoothed further in the renderer's own picture of four,
 // which is then copied out: what asking the renderer for samples costs.
-void BM_WindowFrame(benchmark::State& state) { gameFrame(state, 1, 4); }
+void BM_CopiedOutFrame(benchmark::State& state) { gameFrame(state, 1, 4); }
 
 void BM_DrawOnly(benchmark::State& state) {
     if (!context()) return state.SkipWithError("no OpenGL ES 3 context");
@@ -88,7 +88,7 @@ void BM_StillScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StillScreen)->ArgName("dense")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GameFrame)->Apply(waves);
-BENCHMARK(BM_WindowFrame)->Apply(frameOfBigWaves);
+BENCHMARK(BM_CopiedOutFrame)->Apply(frameOfBigWaves);
 BENCHMARK(BM_DrawOnly)->Apply(waves);
 
 }  // namespace
