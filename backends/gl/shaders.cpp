@@ -112,9 +112,13 @@ void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specul
 }
 // Opaque draws cut holes where a texture is clear; blended ones write premultiplied colour.
 // `coverage` is the share of the pixel inside the outline, for edges that smooth themselves.
+// Untextured, an opaque draw's colour is opaque: such programs hold no discard, which costs a
+// software renderer on every pixel.
 void emit(vec3 rgb, float alpha, float coverage) {
     if (uOpaque) {
+#ifdef TEXTURED
         if (alpha < 0.5) discard;
+#endif
         alpha = 1.0;
     }
     alpha *= coverage;
