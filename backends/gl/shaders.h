@@ -37,10 +37,9 @@ struct Program {
     const char* what = "";
 };
 
-// A material with a picture has a program of its own; a bubble's or a glow's film on a sphere is
-// drawn on a quad facing the eye.
-// A sphere's film drawn on a quad facing the eye, lit by lamps and the sun or, for views with no
-// lamp lit (by day), by the sun alone: a software renderer runs a loop's body once even for no lamps.
+// A material with a picture has a program of its own. A bubble's or a glow's film on a sphere is
+// drawn on a quad facing the eye, lit by lamps and the sun or, for views with no lamp lit (by
+// day), by the sun alone: a software renderer runs a loop's body once even for no lamps.
 enum class ShaderForm { Plain, Textured, Sphere, SunlitSphere };
 constexpr int kShaderForms = 4;
 
