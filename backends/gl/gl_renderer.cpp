@@ -15,6 +15,7 @@
 #include "gl/frame_memory.h"
 #include "gl/gl.h"
 #include "gl/gpu_cache.h"
+#include "gl/kept_water.h"
 #include "gl/scene_view.h"
 #include "gl/shaders.h"
 #include "gl/still_picture.h"
@@ -124,6 +125,11 @@ SceneView waterOf(const SceneView& v) {
     return water;
 }
 
+// Water drawn over nothing: what lies under it does not show.
+bool opaque(const SceneView& water) {
+    return std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
+}
+
 // The water batches of a view, and the rest of it.
 std::pair<SceneView, SceneView> splitWater(const SceneView& v) {
     SceneView rest = v;
@@ -162,10 +168,18 @@ struct GlRenderer::Impl {
 
     void draw(Engine& engine, int width, int height);
     void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
+    // Whether the frame's water can be kept and shaded by halves: opaque, at the bound
+    // framebuffer's one sample a pixel, and not drawn small.
+    bool keepsWater(const SceneView& water) const;
+    void drawKeptWater(SceneView& water, int width, int height);
+    // The water's depth alone, into the bound framebuffer.
+    void drawWaterDepth(SceneView& water);
     // `byPage`: the page lays the kept picture over the small water, already in its canvas.
     void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height,
                    bool byPage);
     void drawScene(SceneView& v);
+    // Depth tested, nothing blended, the batches' instances uploaded.
+    void startScene(std::vector<Batch>& batches);
     SceneView smallWaterOf(const SceneView& v) const;
     // `page`: the page's canvas, made the small water's size.
     void drawSmallWater(SceneView& water, int width, int height, const BoundTarget* page);
@@ -197,6 +211,7 @@ struct GlRenderer::Impl {
     AdOverlay overlay{shaders, font, textures};
     KeptPicture kept;
     PictureBuffer smallWater{GL_LINEAR};
+    KeptWater runWater;
     GLuint waterPicture = 0;  // the small water of this frame, if it has one
     bool waterForDepth = false;  // the water drawn with no colour
     FrameStats stats;
@@ -272,8 +287,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
 SceneView GlRenderer::Impl::smallWaterOf(const SceneView& v) const {
     if (config.waterShrink <= 1 || !v.hasCamera) return {};
     SceneView water = waterOf(v);
-    bool opaque = std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
-    return opaque ? water : SceneView{};
+    return opaque(water) ? water : SceneView{};
 }
 
 // The water alone, smaller than the screen: it is the whole frame's costliest shading, and
@@ -297,13 +311,58 @@ void GlRenderer::Impl::drawSmallWater(SceneView& water, int width, int height, c
 
 void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
     glViewport(0, 0, width, height);
-    glClearColor(v.background.r, v.background.g, v.background.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (v.hasCamera) drawScene(v);
+    auto [water, rest] = splitWater(v);
+    if (v.hasCamera && keepsWater(water)) {
+        drawKeptWater(water, width, height);
+        drawScene(rest);
+    } else {
+        glClearColor(v.background.r, v.background.g, v.background.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (v.hasCamera) drawScene(v);
+    }
     if (const Engine::StandIn& standIn = engine.standIn(); standIn.engine)
         drawOverlay(engine, standIn.overlay, width, height);
     stats.drawCalls += overlay.draw(ads, width, height);
+}
+
+bool GlRenderer::Impl::keepsWater(const SceneView& water) const {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return !water.batches.empty() && opaque(water) && samples <= 1 && !waterPicture;
+}
+
+// The water's colour copied in and its depth drawn (cheaper than a copy of depth), the rest is
+// drawn over it as over a cleared frame. Bands shaded afresh need no clearing: the same water
+// covers the same pixels at the same depths.
+void GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    std::vector<Rows> fresh = runWater.start(PictureSignature(water).value(), width, height);
+    if (fresh.size() == 1 && fresh[0].count == height) {
+        glClearColor(water.background.r, water.background.g, water.background.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    startScene(water.batches);
+    glEnable(GL_SCISSOR_TEST);
+    for (Rows rows : fresh) {
+        glScissor(0, rows.first, width, rows.count);
+        for (const Batch& b : water.batches) drawBatch(b, water);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    runWater.copyInto(GLuint(target));
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawWaterDepth(water);
+}
+
+void GlRenderer::Impl::drawWaterDepth(SceneView& water) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    waterForDepth = true;
+    drawScene(water);
+    waterForDepth = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth
@@ -314,11 +373,7 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
     auto [water, rest] = splitWater(v);
     if (!kept.holds(signature, width, height)) {
         kept.startKeeping(width, height, samples);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        waterForDepth = true;
-        drawScene(water);
-        waterForDepth = false;
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        drawWaterDepth(water);
         drawScene(rest);
         Image picture = kept.keep(signature);
         if (config.page) config.page->keep(std::move(picture));
@@ -347,13 +402,16 @@ void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int 
     drawScene(v);
 }
 
-void GlRenderer::Impl::drawScene(SceneView& v) {
+void GlRenderer::Impl::startScene(std::vector<Batch>& batches) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    uploadInstances(v.batches);
-
     glDisable(GL_BLEND);
+    uploadInstances(batches);
+}
+
+void GlRenderer::Impl::drawScene(SceneView& v) {
+    startScene(v.batches);
     for (const Batch& b : v.batches)
         if (!b.transparent && !smoothsOwnEdges(b.kind)) drawBatch(b, v);
     glEnable(GL_BLEND);

@@ -468,3 +468,81 @@ TEST_F(GameRender, WaterDrawnSmallLooksAsTheWholeWater) {
 
 }  // namespace
 }  // namespace pd::testing
+
+namespace pd::testing {
+namespace {
+
+// A run's water is kept from frame to frame and each frame shades half of it afresh, in bands of
+// 64 rows: a frame looks as one shaded whole at the same time where it was shaded, and but for a
+// frame of the water's drift where it was left; every band is fresh every other frame; a changed
+// view, screen or game is drawn as if shaded whole at once.
+TEST_F(GameRender, ARunsWaterShadedByHalvesLooksAsTheWaterShadedWhole) {
+    constexpr int kBand = 64;
+    // As a window: one target drawn into frame after frame, made again when the screen turns.
+    std::unique_ptr<render::RenderTarget> window;
+    auto drawInto = [&](render::GlRenderer& r) {
+        int w = engine().width(), h = engine().height();
+        if (!window || window->width() != w || window->height() != h) window = std::make_unique<render::RenderTarget>(w, h, 1);
+        window->bind();
+        r.draw(engine(), w, h);
+        return window->read();
+    };
+    auto shadedWhole = [&] {
+        render::GlRenderer fresh({POPDOME_SOURCE_ASSETS, ""});
+        render::RenderTarget once(engine().width(), engine().height(), 1);
+        fresh.draw(engine(), engine().width(), engine().height());
+        return once.read();
+    };
+    // The most a pixel differs from the picture shaded whole, in each band from the bottom.
+    auto apart = [&](const render::Image& shown) {
+        render::Image whole = shadedWhole();
+        std::vector<int> most(size_t((whole.height + kBand - 1) / kBand), 0);
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                most[size_t(y / kBand)] = std::max(most[size_t(y / kBand)], difference(shown.at(x, y), whole.at(x, y)));
+        return most;
+    };
+    constexpr int kDrift = 56;  // a frame's drift of the water is at most 44, two frames' 70 and more
+    // What the frame after a change may differ by from one shaded whole.
+    struct Change {
+        const char* name;
+        std::function<void(GameRender&)> make;
+        int most;
+    };
+    const Change changes[] = {
+        {"the camera moved", [](GameRender& t) {
+             GameObject& camera = t.engine().mainCameraComponent()->gameObject();
+             camera.transform().setPosition(camera.transform().position() + Vec3{0.05f, 0.05f, 0});
+         }, 3},
+        {"the phone turned", [](GameRender& t) { t.game->screen(t.engine().height(), t.engine().width()); }, 3},
+        // The same water under other things.
+        {"the game paused", [](GameRender& t) { t.game->press("btPause"); }, kDrift},
+    };
+    for (const Change& change : changes)
+        for (Screen s : kScreens) {
+            SCOPED_TRACE(std::string(change.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            boot(s);
+            startGame();
+            drawInto(*renderer);
+            std::vector<int> freshIn(size_t((s.h + kBand - 1) / kBand), 0);
+            int stale = 0;
+            for (int frame = 0; frame < 4; ++frame) {
+                game->frames(1);
+                std::vector<int> most = apart(drawInto(*renderer));
+                for (size_t band = 0; band < most.size(); ++band) {
+                    SCOPED_TRACE("band " + std::to_string(band) + ", frame " + std::to_string(frame));
+                    EXPECT_LE(most[band], kDrift) << "more than a frame's drift";
+                    freshIn[band] += most[band] <= 3;
+                    stale += most[band] > 3;
+                }
+            }
+            EXPECT_GT(stale, 0) << "the water shaded whole every frame";
+            for (size_t band = 0; band < freshIn.size(); ++band) EXPECT_GE(freshIn[band], 2) << "band " << band << " left";
+            change.make(*this);
+            game->frames(1);
+            for (int most : apart(drawInto(*renderer))) EXPECT_LE(most, change.most) << "not as the frame shaded whole";
+        }
+}
+
+}  // namespace
+}  // namespace pd::testing
