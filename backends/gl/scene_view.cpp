@@ -71,17 +71,18 @@ private:
     void renderer(GameObject& o, const Renderer& r) {
         if (!r.mesh || !r.material || r.mesh->indices.empty()) return;
         const Mat4& model = o.transform().localToWorld();
-        float depth = depthOf(o.transform().position());
         ShaderKind kind = shaderKindOf(r.material->shader);
         bool transparent = alwaysTransparent(kind) || r.material->transparent || r.material->color.a < 0.999f;
+        // Batches keep the order their renderers come in, whether or not the first is seen.
         auto key = std::make_pair(r.mesh, r.material);
         auto [it, added] = batchOf_.try_emplace(key, v_.batches.size());
-        if (added) v_.batches.push_back({r.mesh, r.material, kind, transparent, depth, {}});
+        if (added) v_.batches.push_back({r.mesh, r.material, kind, transparent, -INFINITY, {}});
+        // Drawn, a thing out of view would still cost its vertices.
+        if (!inView(model, *r.mesh)) return;
+        float depth = depthOf(o.transform().position());
         Batch& b = v_.batches[it->second];
         b.instances.push_back({model, depth});
         b.depth = std::max(b.depth, depth);
-        if (!inView(model, *r.mesh)) return;
-        b.inView = true;
         if (!r.material->caption.empty() && r.material->captionColor.a > 0) caption(model, *r.mesh, *r.material, depth);
     }
 
@@ -225,7 +226,7 @@ SceneView gatherScene(Engine& engine, int width, int height, Font& font, const G
     Gatherer g(v, font);
     for (GameObject* o : engine.scene().all())
         if (!only || isUnder(o, only)) g.object(*o);
-    std::erase_if(v.batches, [](const Batch& b) { return !b.inView; });
+    std::erase_if(v.batches, [](const Batch& b) { return b.instances.empty(); });
     return v;
 }
 

@@ -23,7 +23,7 @@ struct Instance {
     float depth;  // along the camera's view
 };
 
-// Every visible renderer with the same mesh and material.
+// Every visible renderer with the same mesh and material that reaches into the camera's view.
 struct Batch {
     const Mesh* mesh;
     const Material* material;
@@ -31,7 +31,6 @@ struct Batch {
     bool transparent;
     float depth;  // of its farthest instance
     std::vector<Instance> instances;
-    bool inView = false;  // some instance reaches into the camera's view
 };
 
 struct TextItem {
@@ -89,8 +88,8 @@ struct SceneView : ViewSetting {
 float largestScale(const Mat4& model);
 
 // Reads the scene as the main camera sees it on a `width` x `height` screen; with `only`, just
-// that object and the objects under it. Batches
-// wholly outside the view (the screens waiting beside the arena) are left out.
+// that object and the objects under it. Renderers wholly outside the view (the screens waiting
+// beside the arena) are left out.
 SceneView gatherScene(Engine& engine, int width, int height, Font& font, const GameObject* only = nullptr);
 // The cap height a face's caption is drawn at, in the face mesh's units: as large as the face's
 // height allows, smaller where a long caption would pass its sides. 0 for a flat mesh.

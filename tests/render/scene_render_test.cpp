@@ -169,7 +169,7 @@ TEST_F(SceneRender, BubblesOfOneMaterialCostOneDrawWhateverTheirNumber) {
         const Mesh* sphere = s.mesh(meshes::sphere(1, 24, 16));
         const Material* film = s.material("bubble", {0.8f, 0.9f, 1, 0.3f}, true);
         for (int b = 0; b < waves[i]; ++b) {
-            GameObject& o = s.add("Bubble", {float(b % 20) * 3 - 30, 0, float(b / 20) * 3 - 30}, sphere, film);
+            GameObject& o = s.add("Bubble", {float(b % 20) * 2.5f - 24, 0, float(b / 20) * 2.5f - 24}, sphere, film);
             o.transform().setLocalScale({2, 2, 2});
         }
         draw(*s.engine, 400, 400);
@@ -178,6 +178,19 @@ TEST_F(SceneRender, BubblesOfOneMaterialCostOneDrawWhateverTheirNumber) {
     }
     EXPECT_EQ(calls[0], 1);
     EXPECT_EQ(calls[1], calls[0]);
+}
+
+TEST_F(SceneRender, RenderersOutOfViewAreNotDrawnWhileTheirBatchIs) {
+    CodeScene s;
+    const Mesh* sphere = s.mesh(meshes::sphere(1, 24, 16));
+    const Material* film = s.material("bubble", {0.8f, 0.9f, 1, 0.3f}, true);
+    const Material* paint = s.material("lit", {1, 0, 0, 1});
+    // The view reaches about 27 units each way from the origin.
+    for (Vec3 at : {Vec3{-40, 0, 0}, Vec3{0, 0, 0}, Vec3{40, 0, 0}, Vec3{0, 0, 60}}) s.add("Bubble", at, sphere, film);
+    s.add("Ball", {0, 0, -50}, sphere, paint);
+    draw(*s.engine, 400, 400);
+    EXPECT_EQ(renderer->lastFrame().meshInstances, 1);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
 }
 
 TEST_F(SceneRender, ABubbleFilmShowsWhatLiesBehindItTintedAtItsRim) {
