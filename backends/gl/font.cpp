@@ -12,36 +12,9 @@ namespace pd::render {
 
 namespace {
 
-// Glyph bitmaps are made at this many pixels per em.
-constexpr float kEmPixels = 48;
-
 stbtt_fontinfo& infoOf(std::vector<unsigned char>& bytes) { return *reinterpret_cast<stbtt_fontinfo*>(bytes.data()); }
 const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& bytes) {
     return *reinterpret_cast<const stbtt_fontinfo*>(bytes.data());
-}
-
-// Decodes UTF-8; a broken sequence reads as U+FFFD.
-std::vector<uint32_t> codepoints(const std::string& s) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + size_t(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            ok = ok && (n >> 6) == 2;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -69,6 +42,7 @@ bool Font::load(const std::string& path, std::string& error) {
     pixelScale_ = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
     textScale_ = 1.0f / float(capTop);
     lineAdvance_ = float(ascent - descent + gap) * textScale_;
+    if (std::optional<std::string> baked = readFile(bakedFieldsPath(path))) baked_ = unpackGlyphFields(*baked);
     return true;
 }
 
@@ -100,7 +74,9 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
     int advance, bearing;
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     g.advance = float(advance) * textScale_;
-    GlyphField field = glyphField(info, pixelScale_, index, kPadding, kEdge, kDistancePerPixel);
+    auto bakedField = baked_.extract(cp);
+    GlyphField field = bakedField ? std::move(bakedField.mapped())
+                                  : glyphField(info, pixelScale_, index, kPadding, kEdge, kDistancePerPixel);
     int w = field.width, h = field.height;
     int ax = 0, ay = 0;
     if (!field.values.empty() && place(w, h, ax, ay)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gl/glyph_field.h"
+
 namespace pd::render {
 
 // One glyph's rectangle in text space (cap height 1, x along the line, y up) and in the atlas.
@@ -16,7 +18,8 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Reads the font file; false with a reason when it is missing or not a font.
+    // Reads the font file, and the fields made ahead of time for it (bakedFieldsPath) if there
+    // are any; false with a reason when the font is missing or not a font.
     bool load(const std::string& path, std::string& error);
 
     // Lays out UTF-8 text in lines ('\n'); align -1 starts each line at x = 0, 0 centres it,
@@ -31,7 +34,12 @@ public:
     void bindAtlas();
     ~Font();
 
+    // Where the fields made ahead of time for the font at `fontPath` are kept.
+    static std::string bakedFieldsPath(const std::string& fontPath) { return fontPath + ".fields"; }
+
     static constexpr int kAtlasSize = 1024;
+    // Glyph fields are made at this many pixels per em, whatever the size on screen.
+    static constexpr float kEmPixels = 48;
     // Distance field values: the outline of a glyph is at kEdge / 255.
     static constexpr int kEdge = 128;
     static constexpr int kPadding = 6;
@@ -55,6 +63,7 @@ private:
     float textScale_ = 0;    // font units to text space
     float lineAdvance_ = 0;  // text space
     std::map<uint32_t, Glyph> glyphs_;
+    std::map<uint32_t, GlyphField> baked_;  // taken out as each glyph is made
     // A glyph's field with a blank pixel around it, for the atlas; only such places are ever read.
     struct Upload {
         int x, y, w, h;

@@ -302,4 +302,82 @@ GlyphField glyphField(const stbtt_fontinfo& font, float scale, int glyph, int pa
     return field;
 }
 
+namespace {
+
+// An entry: the codepoint, width, height, left and top (four bytes each, low byte first), then
+// each value less its guess from the values left of it, above it and above left.
+constexpr size_t kHeader = 20;
+
+void putWord(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t wordAt(std::string_view in, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(in[at + size_t(i)])) << (8 * i);
+    return v;
+}
+
+// A field's slopes are nearly even, so the plane through three neighbours guesses a value well.
+uint8_t guess(const GlyphField& f, size_t at) {
+    auto w = size_t(f.width);
+    bool left = at % w != 0, up = at >= w;
+    int l = left ? f.values[at - 1] : 0, u = up ? f.values[at - w] : 0, ul = left && up ? f.values[at - w - 1] : 0;
+    return uint8_t(std::clamp(l + u - ul, 0, 255));
+}
+
+}  // namespace
+
+std::vector<uint32_t> codepoints(std::string_view s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + k]);
+            ok = ok && (n >> 6) == 2;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+std::string packGlyphFields(const std::map<uint32_t, GlyphField>& fields) {
+    std::string out;
+    for (const auto& [cp, f] : fields) {
+        for (uint32_t v : {cp, uint32_t(f.width), uint32_t(f.height), uint32_t(f.left), uint32_t(f.top)})
+            putWord(out, v);
+        for (size_t at = 0; at < f.values.size(); ++at) out.push_back(char(f.values[at] - guess(f, at)));
+    }
+    return out;
+}
+
+std::map<uint32_t, GlyphField> unpackGlyphFields(std::string_view in) {
+    std::map<uint32_t, GlyphField> fields;
+    for (size_t at = 0; at + kHeader <= in.size();) {
+        GlyphField f;
+        uint32_t cp = wordAt(in, at), w = wordAt(in, at + 4), h = wordAt(in, at + 8);
+        f.left = int(int32_t(wordAt(in, at + 12)));
+        f.top = int(int32_t(wordAt(in, at + 16)));
+        at += kHeader;
+        if (w > 4096 || h > 4096 || size_t(w) * h > in.size() - at) break;
+        f.width = int(w);
+        f.height = int(h);
+        f.values.resize(size_t(w) * h);
+        for (size_t i = 0; i < f.values.size(); ++i) f.values[i] = uint8_t(uint8_t(in[at + i]) + guess(f, i));
+        at += f.values.size();
+        fields[cp] = std::move(f);
+    }
+    return fields;
+}
+
 }  // namespace pd::render

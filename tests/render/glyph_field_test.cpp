@@ -2,9 +2,13 @@
 // (the one the fast version must never drift from), on the letters, digits and signs of every
 // language the game speaks, at the renderer's size and at a small and a large one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb_truetype.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +62,74 @@ TEST(GlyphField, MatchesStbTrueTypeValueForValue) {
             }
         }
     }
+}
+
+const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::map<uint32_t, render::GlyphField> fieldsOf(const std::string& text) {
+    std::optional<std::string> file = readFile(kFontPath);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file->data());
+    stbtt_fontinfo font;
+    stbtt_InitFont(&font, bytes, stbtt_GetFontOffsetForIndex(bytes, 0));
+    float scale = stbtt_ScaleForMappingEmToPixels(&font, render::Font::kEmPixels);
+    std::map<uint32_t, render::GlyphField> fields;
+    for (uint32_t cp : render::codepoints(text))
+        fields[cp] = render::glyphField(font, scale, stbtt_FindGlyphIndex(&font, int(cp)), render::Font::kPadding,
+                                        render::Font::kEdge, render::Font::kDistancePerPixel);
+    return fields;
+}
+
+void expectSame(const render::GlyphField& got, const render::GlyphField& want) {
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.values, want.values);
+}
+
+TEST(GlyphField, PackedFieldsUnpackValueForValue) {
+    // Capitals, small letters, a digit, a sign, a blank and Cyrillic: every kind of outline.
+    std::map<uint32_t, render::GlyphField> fields = fieldsOf("POP Dome 1.0 \u0416\u044f");
+    std::string packed = render::packGlyphFields(fields);
+    std::map<uint32_t, render::GlyphField> back = render::unpackGlyphFields(packed);
+    ASSERT_EQ(back.size(), fields.size());
+    for (const auto& [cp, field] : fields) {
+        SCOPED_TRACE("U+" + std::to_string(cp));
+        ASSERT_TRUE(back.count(cp));
+        expectSame(back[cp], field);
+    }
+    // Cut short, the bytes give the entries before the cut and nothing broken.
+    std::map<uint32_t, render::GlyphField> cut =
+        render::unpackGlyphFields(std::string_view(packed).substr(0, packed.size() - 1));
+    EXPECT_EQ(cut.size(), fields.size() - 1);
+    for (const auto& [cp, field] : cut) expectSame(field, fields[cp]);
+}
+
+TEST(GlyphField, AFontTakesTheFieldsBakedForItAndMakesTheRest) {
+    // The field baked for "A" is B's, so that its use shows in A's box.
+    std::map<uint32_t, render::GlyphField> b = fieldsOf("B");
+    std::map<uint32_t, render::GlyphField> baked = {{'A', b['B']}};
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("popdome-baked-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string font = (dir / "font.ttf").string();
+    std::filesystem::copy_file(kFontPath, font, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(render::Font::bakedFieldsPath(font), std::ios::binary) << render::packGlyphFields(baked);
+    render::Font withBaked, plain;
+    std::string error;
+    ASSERT_TRUE(withBaked.load(font, error)) << error;
+    ASSERT_TRUE(plain.load(kFontPath, error)) << error;
+    // A quad's size and height on the line, and its size in the atlas: what the field decides.
+    auto box = [](const render::GlyphQuad& q) {
+        return std::vector<float>{q.x1 - q.x0, q.y0, q.y1, q.u1 - q.u0, q.v0 - q.v1};
+    };
+    std::vector<render::GlyphQuad> bakedAc = withBaked.layout("AC", -1), plainB = plain.layout("B", -1),
+                                   plainAc = plain.layout("AC", -1);
+    ASSERT_EQ(bakedAc.size(), 2u);
+    EXPECT_EQ(box(bakedAc[0]), box(plainB[0]));
+    EXPECT_NE(box(bakedAc[0]), box(plainAc[0]));
+    EXPECT_EQ(box(bakedAc[1]), box(plainAc[1]));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
