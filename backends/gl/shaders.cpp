@@ -88,6 +88,8 @@ float power90(float x) {
 // A highlight's power: the films' and the water's shininess, met the most, from squares; the
 // shininess is a constant at every call, so the choice is made when the shader is built.
 float highlight(float x, float shininess) { return shininess == 90.0 ? power90(x) : pow(x, shininess); }
+// N.H for H = normalize(L + V), whose length is sqrt(2 + 2 V.L), from the cosines between N, L and V.
+float halfwayCosine(float ndl, float ndv, float vdl) { return max((ndl + ndv) * inversesqrt(2.0 + 2.0 * vdl), 0.0); }
 void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout vec3 specular) {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -96,16 +98,18 @@ void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout ve
         float fall = clamp(1.0 - dist * dist / (r * r), 0.0, 1.0);
         fall *= fall;
         vec3 Lp = d / max(dist, 1e-4);
-        float npl = max(dot(N, Lp), 0.0);
+        float ndl = dot(N, Lp);
+        float npl = max(ndl, 0.0);
         diffuse += uPointColor[i] * npl * fall;
-        if (npl > 0.0) specular += uPointColor[i] * fall * highlight(max(dot(N, normalize(Lp + V)), 0.0), shininess);
+        if (npl > 0.0) specular += uPointColor[i] * fall * highlight(halfwayCosine(ndl, dot(N, V), dot(V, Lp)), shininess);
     }
 }
 void lighting(vec3 N, vec3 V, float shininess, out vec3 diffuse, out vec3 specular) {
     vec3 L = -uSunDir;
-    float nl = max(dot(N, L), 0.0);
+    float ndl = dot(N, L);
+    float nl = max(ndl, 0.0);
     diffuse = uAmbient + uSunColor * nl;
-    specular = nl > 0.0 ? uSunColor * highlight(max(dot(N, normalize(L + V)), 0.0), shininess) : vec3(0.0);
+    specular = nl > 0.0 ? uSunColor * highlight(halfwayCosine(ndl, dot(N, V), dot(V, L)), shininess) : vec3(0.0);
 #ifndef SUN_ONLY
     pointLighting(N, V, shininess, diffuse, specular);
 #endif
@@ -290,6 +294,10 @@ out vec3 vToPoint;         // from the eye to this point
 out vec3 vRay;             // the same in the sphere's own units
 flat out vec3 vEye;        // the eye in the sphere's own units
 flat out mat3 vCofactors;  // turn the sphere's normals as its model does
+// The clip depth and w of the point `t` along the ray from the eye, eye + ray * t: each is linear
+// in t.
+out vec2 vRayDepth;
+flat out vec2 vEyeDepth;
 void main() {
     mat3 m = mat3(aModel);
     vec3 toCentre = aModel[3].xyz - uCameraPos;
@@ -297,9 +305,10 @@ void main() {
     float dist = length(toCentre);
     vec3 ahead = toCentre / dist;
     // The outline is the circle where the cone from the eye touches the sphere; at the sphere's
-    // nearest point it is this wide, and a pixel and a half more leaves room for its smoothing.
+    // nearest point it is this wide, and a pixel more leaves room for its smoothing, which ends
+    // within 0.71 of one.
     float near = max(dist - reach, 1e-3);
-    float across = near * (reach / sqrt(max(dist * dist - reach * reach, 1e-6)) + 1.5 * uPixelSize);
+    float across = near * (reach / sqrt(max(dist * dist - reach * reach, 1e-6)) + uPixelSize);
     vec3 side = normalize(cross(abs(ahead.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), ahead));
     vec3 up = cross(ahead, side);
     vToPoint = ahead * near + (side * aPosition.x + up * aPosition.y) * across;
@@ -309,6 +318,8 @@ void main() {
     mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vCofactors = cofactors * sign(dot(m[0], cofactors[0]));
     gl_Position = uViewProj * vec4(uCameraPos + vToPoint, 1.0);
+    vRayDepth = (uViewProj * vec4(vToPoint, 0.0)).zw;
+    vEyeDepth = (uViewProj * vec4(uCameraPos, 1.0)).zw;
 }
 )";
 
@@ -319,7 +330,8 @@ in vec3 vToPoint;
 in vec3 vRay;
 flat in vec3 vEye;
 flat in mat3 vCofactors;
-uniform mat4 uViewProj;
+in vec2 vRayDepth;
+flat in vec2 vEyeDepth;
 uniform float uRadius;
 void main() {
     float a = dot(vRay, vRay);
@@ -335,8 +347,8 @@ void main() {
     vUv = vec2(0.0);
     shadeFilm();
     fragColor *= coverage;
-    vec4 clip = uViewProj * vec4(vWorld, 1.0);
-    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    vec2 clip = vEyeDepth + vRayDepth * t;
+    gl_FragDepth = clip.x / clip.y * 0.5 + 0.5;
 }
 )";
 
