@@ -169,11 +169,9 @@ struct GlRenderer::Impl {
     void draw(Engine& engine, int width, int height);
     void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
     // Whether the frame's water can be kept and shaded by halves: opaque, at the bound
-    // framebuffer's one sample a pixel, and not drawn small.
+    // framebuffer's one sample a pixel, not drawn small, and that framebuffer takes its copy.
     bool keepsWater(const SceneView& water) const;
-    void drawKeptWater(SceneView& water, int width, int height);
-    // The water's depth alone, into the bound framebuffer.
-    void drawWaterDepth(SceneView& water);
+    bool drawKeptWater(SceneView& water, int width, int height);
     // `byPage`: the page lays the kept picture over the small water, already in its canvas.
     void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height,
                    bool byPage);
@@ -312,8 +310,7 @@ void GlRenderer::Impl::drawSmallWater(SceneView& water, int width, int height, c
 void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
     glViewport(0, 0, width, height);
     auto [water, rest] = splitWater(v);
-    if (v.hasCamera && keepsWater(water)) {
-        drawKeptWater(water, width, height);
+    if (v.hasCamera && keepsWater(water) && drawKeptWater(water, width, height)) {
         drawScene(rest);
     } else {
         glClearColor(v.background.r, v.background.g, v.background.b, 1);
@@ -329,13 +326,13 @@ void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay&
 bool GlRenderer::Impl::keepsWater(const SceneView& water) const {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    return !water.batches.empty() && opaque(water) && samples <= 1 && !waterPicture;
+    return !water.batches.empty() && opaque(water) && samples <= 1 && !waterPicture && runWater.copies();
 }
 
-// The water's colour copied in and its depth drawn (cheaper than a copy of depth), the rest is
-// drawn over it as over a cleared frame. Bands shaded afresh need no clearing: the same water
-// covers the same pixels at the same depths.
-void GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
+// The water copied in, the rest is drawn over it as over a cleared frame; false when the frame
+// takes no copy. Bands shaded afresh need no clearing: the same water covers the same pixels at
+// the same depths.
+bool GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     std::vector<Rows> fresh = runWater.start(PictureSignature(water).value(), width, height);
@@ -352,17 +349,7 @@ void GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    runWater.copyInto(GLuint(target));
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawWaterDepth(water);
-}
-
-void GlRenderer::Impl::drawWaterDepth(SceneView& water) {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    waterForDepth = true;
-    drawScene(water);
-    waterForDepth = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return runWater.copyInto(GLuint(target));
 }
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth
@@ -373,7 +360,11 @@ void GlRenderer::Impl::drawStill(SceneView& v, uint64_t signature, const BoundTa
     auto [water, rest] = splitWater(v);
     if (!kept.holds(signature, width, height)) {
         kept.startKeeping(width, height, samples);
-        drawWaterDepth(water);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        waterForDepth = true;
+        drawScene(water);
+        waterForDepth = false;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         drawScene(rest);
         Image picture = kept.keep(signature);
         if (config.page) config.page->keep(std::move(picture));

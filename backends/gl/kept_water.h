@@ -1,7 +1,7 @@
 #pragma once
 // A run's water, kept in a picture of the frame's size and formats: it moves so slowly (its
 // quickest change, a sparkle's twinkle, takes seconds) that each frame need shade only half of it
-// afresh, in alternate bands of rows, and copy the whole picture into the frame.
+// afresh, in alternate bands of rows, and copy the whole picture, colour and depth, into the frame.
 #include <cstdint>
 #include <vector>
 
@@ -25,17 +25,21 @@ public:
     // `look`, for the bound framebuffer of this size; returns the rows to shade afresh: the whole
     // picture when the one kept shows other water, else the half left the frame before.
     std::vector<Rows> start(uint64_t look, int width, int height);
-    // Copies the picture's colour into the framebuffer `target`, the one bound at start.
-    void copyInto(GLuint target) const;
+    // Copies the picture into the framebuffer `target`, the one bound at start; false when that
+    // framebuffer takes no copy of it (its depth of a format not told apart by its bits), as it
+    // will not again.
+    bool copyInto(GLuint target);
+    bool copies() const { return copies_; }
 
 private:
-    // Colour and depth, made again when the frame's size changes.
-    void make(int width, int height);
+    // Made again when the frame's size or depth format changes.
+    void make(int width, int height, GLenum depthFormat);
     void release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    GLenum depthFormat_ = 0;
     uint64_t look_ = 0;
-    bool held_ = false;
+    bool held_ = false, copied_ = false, copies_ = true;
     int half_ = 0;  // which of the alternate bands were shaded last
 };
 
