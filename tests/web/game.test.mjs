@@ -159,14 +159,38 @@ describe('a phone', () => {
     await waitForPref(page, 'game_status', 's:onBegin');
     const start = await waitForObject(page, 'btStartCapture', (p) => p.active && p.screen);
     const sound = await probe(page, 'btSoundCapture');
+    // The layer's pixels, and its box on the page in device pixels.
     const layers = () => page.evaluate(() => {
       const canvas = document.getElementById('canvas'), kept = document.getElementById('kept-picture');
       const shown = kept && getComputedStyle(kept).display !== 'none';
-      return { canvas: [canvas.width, canvas.height], kept: shown ? [kept.width, kept.height] : null };
+      const box = kept.getBoundingClientRect();
+      const onPage = [box.width, box.height].map((v) => v * devicePixelRatio);
+      return { canvas: [canvas.width, canvas.height], kept: shown ? [kept.width, kept.height] : null, onPage };
     });
     await page.waitForFunction(() => document.getElementById('canvas').width === 390, null, { timeout: 10000 });
-    assert.deepEqual(await layers(), { canvas: [390, 844], kept: [780, 1688] });
+    const shown = await layers();
+    assert.deepEqual(shown.canvas, [390, 844]);
+    // Only the box of the picture that shows anything, drawn pixel for pixel: the title and
+    // buttons lie in the middle of the screen.
+    assert.deepEqual(shown.onPage, shown.kept, 'the layer is shown pixel for pixel');
+    assert.ok(shown.kept[0] * shown.kept[1] < 0.5 * 780 * 1688, `the layer covers less than half the screen: ${shown.kept}`);
     const image = await screenshot(page, join(shots, 'begin-at-rest.png'));
+    // The layer's opaque pixels are on the screen as they are, where they are: not moved by a
+    // pixel, nor blurred.
+    const opaque = await page.evaluate(() => {
+      const kept = document.getElementById('kept-picture'), box = kept.getBoundingClientRect();
+      const data = kept.getContext('2d').getImageData(0, 0, kept.width, kept.height).data;
+      const found = [];
+      for (let y = 0; y < kept.height; y += 5)
+        for (let x = 0; x < kept.width; x += 7) {
+          const i = (y * kept.width + x) * 4;
+          if (data[i + 3] === 255) found.push({ at: [box.left * devicePixelRatio + x, box.top * devicePixelRatio + y], rgb: [data[i], data[i + 1], data[i + 2]] });
+        }
+      return found;
+    });
+    assert.ok(opaque.length > 1000, `the title and buttons are opaque: ${opaque.length}`);
+    const moved = opaque.filter(({ at, rgb }) => image.at(...at).some((c, i) => Math.abs(c - rgb[i]) > 1));
+    assert.deepEqual(moved.slice(0, 3), [], `${moved.length} of ${opaque.length} opaque pixels differ on the screen`);
     assert.ok(shareAround(image, await canvasPoint(page, start), 2, startGreen) > 0.4, 'the start face is drawn at its screen point');
     assert.ok(shareAround(image, await canvasPoint(page, sound), 2, buttonOrange) > 0.4, 'the sound face is drawn at its screen point');
     assert.ok(shareAround(image, [195, 800], 2, waterBlue) > 0.9, 'the water shows below the buttons');
