@@ -605,8 +605,9 @@ size_t GlRenderer::Impl::addHalo(const Halo& h, const SceneView& v) {
         return 1;
     }
     // A ring (the arena's edge) is a thin band of a wide square: only a band of quads around it
-    // is drawn, two pixels wider each side than it, with its chords outside the circle.
-    constexpr int kSegments = 64;
+    // is drawn, two pixels wider each side than it, with its chords outside the circle; few
+    // chords, as a software renderer pays for every triangle more than for the pixels they add.
+    constexpr int kSegments = 32;
     float pixel = std::max(h.depth, 1e-3f) / (h.radius * v.pixelsPerUnit);
     const float step = 2 * std::numbers::pi_v<float> / kSegments;
     float outer = (1 + 2 * pixel) / std::cos(step / 2), inner = std::max(1 - h.ring - 2 * pixel, 0.f);

@@ -41,9 +41,10 @@ public:
 
     void object(GameObject& o) {
         for (auto& c : o.components()) {
-            if (auto* r = dynamic_cast<Renderer*>(c.get())) footprint(o, *r);
+            auto* r = dynamic_cast<Renderer*>(c.get());
+            if (r) footprint(o, *r);
             if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(c.get())) renderer(o, *r);
+            if (r) renderer(o, *r);
             else if (auto* t = dynamic_cast<TextLabel*>(c.get())) label(o, *t);
             else if (auto* l = dynamic_cast<Light*>(c.get())) light(o, *l);
         }
