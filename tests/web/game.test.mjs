@@ -566,6 +566,31 @@ describe('a failed download', () => {
   });
 });
 
+describe('the downloads', () => {
+  test('are asked for before loader.js has arrived, and the game then starts', async () => {
+    const context = await phone(browser);
+    // loader.js is held back until the page has asked for both downloads: it never comes if only
+    // it asks for them.
+    let bothAsked;
+    const asked = new Set(), held = new Promise((resolve) => { bothAsked = resolve; });
+    const loader = readFileSync(join(siteDir, 'loader.js'), 'utf8');
+    await context.route('**/loader.js', async (route) => {
+      await held;
+      route.fulfill({ contentType: 'text/javascript', body: loader });
+    });
+    const page = await context.newPage();
+    page.on('request', (r) => {
+      const path = new URL(r.url()).pathname;
+      if (path === '/popdome.wasm' || path === '/popdome.data') asked.add(path);
+      if (asked.size === 2) bothAsked();
+    });
+    await page.goto(site.url);
+    await page.waitForFunction(() => performance.getEntriesByName('popdome-first-frame').length > 0);
+    assert.deepEqual([...asked].sort(), ['/popdome.data', '/popdome.wasm']);
+    await context.close();
+  });
+});
+
 describe('a damaged store', () => {
   test('is read around: entries that do not decode are left out and written afresh', async () => {
     const context = await phone(browser);

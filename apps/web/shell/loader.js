@@ -1,6 +1,7 @@
 'use strict';
-// Checks that the browser can draw the game, downloads its code and data with a loading bar,
-// then starts it; keeps the build for offline play and brings a new build in at the next load.
+// Says so when the browser cannot draw the game (the page has asked it), takes in the game's code
+// and data with a loading bar (the page has asked for them), then starts it; keeps the build for
+// offline play and brings a new build in at the next load.
 (function () {
   const build = window.popdomeBuild;
   const loading = document.getElementById('loading');
@@ -50,38 +51,14 @@
     statusLine.textContent = say("The game cannot start: {1}", reason);
   }
 
-  // The reason a browser gives for refusing a WebGL context, if it gives one.
-  function creationErrors(canvas) {
-    const seen = [];
-    canvas.addEventListener('webglcontextcreationerror', (e) => { if (e.statusMessage) seen.push(e.statusMessage); });
-    return seen;
-  }
-  const gameCanvasErrors = creationErrors(document.getElementById('canvas'));
-
   function noWebGL2(reasons) {
     const why = reasons.length ? say(" (the browser says: {1})", reasons.join('; ')) : '';
     return say("this browser cannot draw it. The game needs WebGL 2, 3D drawing that this browser has turned off or lacks{1}. Try turning on hardware acceleration in the browser's settings, updating the browser, or another browser.", why);
   }
 
-  // Asked on a canvas of its own, so the game's canvas later gets the context it asks for.
-  function webgl2Refusal() {
-    const probe = document.createElement('canvas');
-    const reasons = creationErrors(probe);
-    let gl = null;
-    try {
-      gl = probe.getContext('webgl2');
-    } catch (e) {
-      reasons.push(e.message || String(e));
-    }
-    if (!gl) return noWebGL2(reasons);
-    const lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return null;
-  }
-
   // The body read piece by piece, so the bar moves while it arrives.
   async function download(url, key) {
-    const response = await fetch(url);
+    const response = await start[key];
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     if (!response.body) {
       const whole = await response.arrayBuffer();
@@ -115,7 +92,7 @@
       getPreloadedPackage: () => data,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
-      onGameError: (reason) => fail(gameCanvasErrors.length ? noWebGL2(gameCanvasErrors) : reason),
+      onGameError: (reason) => fail(gameRefused.length ? noWebGL2(gameRefused) : reason),
       onAbort: (what) => fail(String(what)),
       onFirstFrame: () => {
         loaded();
@@ -154,6 +131,7 @@
   function loadAgainOnNewBuild() {
     if (!('serviceWorker' in navigator)) return () => {};
     const again = () => location.reload();
+    if (navigator.serviceWorker.controller !== start.worker) again();
     navigator.serviceWorker.addEventListener('controllerchange', again);
     return () => navigator.serviceWorker.removeEventListener('controllerchange', again);
   }
@@ -163,11 +141,13 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
-  const refusal = webgl2Refusal();
-  if (refusal) {
-    fail(refusal);
+  // The page has asked for WebGL 2 already, and downloads nothing on a browser that refuses it.
+  const start = window.popdomeStart;
+  if (start.refused) {
+    fail(noWebGL2(start.refused));
     return;
   }
+  const gameRefused = start.reasonsOf(document.getElementById('canvas'));
   const loaded = loadAgainOnNewBuild();
   Promise.all([download('popdome.wasm', 'wasm'), download('popdome.data', 'data')])
     .then(([wasm, data]) => startGame(wasm, data, loaded))
