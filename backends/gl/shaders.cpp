@@ -39,6 +39,7 @@ precision highp float;
 // Found on each pixel's ray before the film is shaded.
 vec3 vWorld, vNormal, vLocal;
 vec2 vUv;
+in vec3 vToPoint;  // from the eye along the pixel's ray
 #else
 in vec3 vWorld;
 in vec3 vNormal;
@@ -70,7 +71,12 @@ vec4 baseColor() {
 #endif
     return c;
 }
+#ifdef SPHERE
+// The eye lies back along the pixel's ray.
+vec3 viewDir() { return -normalize(vToPoint); }
+#else
 vec3 viewDir() { return normalize(uCameraPos - vWorld); }
+#endif
 // Flat things are seen from both sides: light the side that faces the eye.
 vec3 facingNormal(vec3 V) {
     vec3 N = normalize(vNormal);
@@ -246,12 +252,13 @@ void shadeFilm() {
     lighting(N, V, 90.0, diffuse, specular);
     vec4 c = baseColor();
     float rimStrength = max(uRim.a, 0.25);
-    vec3 rimColor = mix(uRim.rgb, film, 0.4);
+    float rim = rimAmount * rimStrength;
     float shine = clamp(max(specular.r, max(specular.g, specular.b)), 0.0, 1.0);
     float line = outline * 0.8;
-    float alpha = clamp(c.a + rimAmount * rimStrength + shine + line, 0.0, 1.0);
-    vec3 rgb = c.rgb * c.a * diffuse * (1.0 - outline) + rimColor * rimAmount * rimStrength + film * rimAmount * 0.15
-             + specular * (1.0 - outline) + uEmission.rgb * c.a + vec3(0.01, 0.04, 0.1) * line;
+    float alpha = clamp(c.a + rim + shine + line, 0.0, 1.0);
+    // The rim's colour is mix(uRim.rgb, film, 0.4), gathered with the film's own sheen.
+    vec3 rgb = (c.rgb * c.a * diffuse + specular) * (1.0 - outline) + uRim.rgb * (0.6 * rim)
+             + film * (rimAmount * (0.4 * rimStrength + 0.15)) + uEmission.rgb * c.a + vec3(0.01, 0.04, 0.1) * line;
     fragColor = vec4(rgb, alpha);
 }
 )";
@@ -326,7 +333,6 @@ void main() {
 // The ray's first meeting with the sphere gives the film's point, normal and depth; a ray that
 // passes within a pixel of the outline gives the outline's point and covers part of its pixel.
 const char* kSphereMain = R"(
-in vec3 vToPoint;
 in vec3 vRay;
 flat in vec3 vEye;
 flat in mat3 vCofactors;
