@@ -347,7 +347,8 @@ void main() {
     float coverage = clamp(0.5 + (uRadius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
     if (coverage <= 0.0) discard;
     float t = closest - sqrt(max(uRadius * uRadius - miss * miss, 0.0) / a);
-    vLocal = miss > uRadius ? nearest * (uRadius / miss) : vEye + vRay * t;
+    // Past the outline t is the nearest point's, which is brought onto the sphere.
+    vLocal = (vEye + vRay * t) * (uRadius / max(miss, uRadius));
     vWorld = uCameraPos + vToPoint * t;
     vNormal = vCofactors * vLocal;
     vUv = vec2(0.0);
