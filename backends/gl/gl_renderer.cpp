@@ -324,9 +324,11 @@ void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay&
 }
 
 bool GlRenderer::Impl::keepsWater(const SceneView& water) const {
+    // The framebuffer is asked last: a browser answers it only once the GPU has caught up.
+    if (water.batches.empty() || !opaque(water) || waterPicture || !runWater.copies()) return false;
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    return !water.batches.empty() && opaque(water) && samples <= 1 && !waterPicture && runWater.copies();
+    return samples <= 1;
 }
 
 // The water copied in, the rest is drawn over it as over a cleared frame; false when the frame
