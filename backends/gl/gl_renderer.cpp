@@ -167,11 +167,14 @@ struct GlRenderer::Impl {
     }
 
     void draw(Engine& engine, int width, int height);
-    void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
-    // Whether the frame's water can be kept and shaded by halves: opaque, at the bound
-    // framebuffer's one sample a pixel, not drawn small, and that framebuffer takes its copy.
+    // `oneSample`: the framebuffer bound, when it has one sample a pixel and the run's water may
+    // be kept for it.
+    void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height,
+                   const BoundTarget* oneSample = nullptr);
+    // Whether the frame's water can be kept and shaded by halves: opaque, not drawn small, and
+    // the framebuffer takes its copy.
     bool keepsWater(const SceneView& water) const;
-    bool drawKeptWater(SceneView& water, int width, int height);
+    bool drawKeptWater(SceneView& water, int width, int height, GLuint target);
     // `byPage`: the page lays the kept picture over the small water, already in its canvas.
     void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height,
                    bool byPage);
@@ -269,7 +272,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
         drawWhole(engine, v, ads, width, height);
         smooth.resolveInto(GLuint(target.draw));
     } else {
-        drawWhole(engine, v, ads, width, height);
+        drawWhole(engine, v, ads, width, height, target.samples <= 1 ? &target : nullptr);
     }
     target.bind(width, height);
     waterPicture = 0;
@@ -307,10 +310,11 @@ void GlRenderer::Impl::drawSmallWater(SceneView& water, int width, int height, c
     if (!page) waterPicture = smallWater.resolveToTexture();
 }
 
-void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
+void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height,
+                                 const BoundTarget* oneSample) {
     glViewport(0, 0, width, height);
     auto [water, rest] = splitWater(v);
-    if (v.hasCamera && keepsWater(water) && drawKeptWater(water, width, height)) {
+    if (v.hasCamera && oneSample && keepsWater(water) && drawKeptWater(water, width, height, GLuint(oneSample->draw))) {
         drawScene(rest);
     } else {
         glClearColor(v.background.r, v.background.g, v.background.b, 1);
@@ -324,20 +328,14 @@ void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay&
 }
 
 bool GlRenderer::Impl::keepsWater(const SceneView& water) const {
-    // The framebuffer is asked last: a browser answers it only once the GPU has caught up.
-    if (water.batches.empty() || !opaque(water) || waterPicture || !runWater.copies()) return false;
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    return samples <= 1;
+    return !water.batches.empty() && opaque(water) && !waterPicture && runWater.copies();
 }
 
 // The water copied in, the rest is drawn over it as over a cleared frame; false when the frame
 // takes no copy. Bands shaded afresh need no clearing: the same water covers the same pixels at
 // the same depths.
-bool GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    std::vector<Rows> fresh = runWater.start(PictureSignature(water).value(), width, height);
+bool GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height, GLuint target) {
+    std::vector<Rows> fresh = runWater.start(PictureSignature(water).value(), width, height, target);
     if (fresh.size() == 1 && fresh[0].count == height) {
         glClearColor(water.background.r, water.background.g, water.background.b, 1);
         glDepthMask(GL_TRUE);
@@ -351,7 +349,7 @@ bool GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    return runWater.copyInto(GLuint(target));
+    return runWater.copyInto();
 }
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth

@@ -37,7 +37,6 @@ void KeptWater::make(int width, int height, GLenum depthFormat) {
     release();
     width_ = width;
     height_ = height;
-    depthFormat_ = depthFormat;
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -51,9 +50,13 @@ void KeptWater::make(int width, int height, GLenum depthFormat) {
                               GL_RENDERBUFFER, depth_);
 }
 
-std::vector<Rows> KeptWater::start(uint64_t look, int width, int height) {
-    GLenum depthFormat = boundDepthFormat();
-    if (width != width_ || height != height_ || depthFormat != depthFormat_) make(width, height, depthFormat);
+// The target's formats are asked only when it is another: a browser answers only once the GPU
+// has caught up.
+std::vector<Rows> KeptWater::start(uint64_t look, int width, int height, GLuint target) {
+    if (!fbo_ || width != width_ || height != height_ || target != target_) {
+        make(width, height, boundDepthFormat());
+        target_ = target;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width, height);
     if (!held_ || look != look_) {
@@ -69,9 +72,9 @@ std::vector<Rows> KeptWater::start(uint64_t look, int width, int height) {
 }
 
 // Whether the copy is taken is asked once a picture: the answer waits for the drawing on some GLs.
-bool KeptWater::copyInto(GLuint target) {
+bool KeptWater::copyInto() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_);
     if (!copied_) glGetError();
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);

@@ -22,22 +22,21 @@ public:
     KeptWater& operator=(const KeptWater&) = delete;
 
     // Binds the picture for shading the water whose look but for its motion has the fingerprint
-    // `look`, for the bound framebuffer of this size; returns the rows to shade afresh: the whole
-    // picture when the one kept shows other water, else the half left the frame before.
-    std::vector<Rows> start(uint64_t look, int width, int height);
-    // Copies the picture into the framebuffer `target`, the one bound at start; false when that
-    // framebuffer takes no copy of it (its depth of a format not told apart by its bits), as it
-    // will not again.
-    bool copyInto(GLuint target);
+    // `look`, for the framebuffer `target` (bound) of this size; returns the rows to shade afresh:
+    // the whole picture when the one kept shows other water, else the half left the frame before.
+    std::vector<Rows> start(uint64_t look, int width, int height, GLuint target);
+    // Copies the picture into the target; false when that framebuffer takes no copy of it (its
+    // depth of a format not told apart by its bits), as it will not again.
+    bool copyInto();
     bool copies() const { return copies_; }
 
 private:
-    // Made again when the frame's size or depth format changes.
+    // Made again for another target or size, in the target's depth format.
     void make(int width, int height, GLenum depthFormat);
     void release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
-    GLenum depthFormat_ = 0;
+    GLuint target_ = 0;
     uint64_t look_ = 0;
     bool held_ = false, copied_ = false, copies_ = true;
     int half_ = 0;  // which of the alternate bands were shaded last
