@@ -15,7 +15,6 @@
 #include "gl/frame_memory.h"
 #include "gl/gl.h"
 #include "gl/gpu_cache.h"
-#include "gl/kept_water.h"
 #include "gl/scene_view.h"
 #include "gl/shaders.h"
 #include "gl/still_picture.h"
@@ -125,11 +124,6 @@ SceneView waterOf(const SceneView& v) {
     return water;
 }
 
-// Water drawn over nothing: what lies under it does not show.
-bool opaque(const SceneView& water) {
-    return std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
-}
-
 // The water batches of a view, and the rest of it.
 std::pair<SceneView, SceneView> splitWater(const SceneView& v) {
     SceneView rest = v;
@@ -167,20 +161,11 @@ struct GlRenderer::Impl {
     }
 
     void draw(Engine& engine, int width, int height);
-    // `oneSample`: the framebuffer bound, when it has one sample a pixel and the run's water may
-    // be kept for it.
-    void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height,
-                   const BoundTarget* oneSample = nullptr);
-    // Whether the frame's water can be kept and shaded by halves: opaque, not drawn small, and
-    // the framebuffer takes its copy.
-    bool keepsWater(const SceneView& water) const;
-    bool drawKeptWater(SceneView& water, int width, int height, GLuint target);
+    void drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height);
     // `byPage`: the page lays the kept picture over the small water, already in its canvas.
     void drawStill(SceneView& v, uint64_t signature, const BoundTarget& target, int samples, int width, int height,
                    bool byPage);
     void drawScene(SceneView& v);
-    // Depth tested, nothing blended, the batches' instances uploaded.
-    void startScene(std::vector<Batch>& batches);
     SceneView smallWaterOf(const SceneView& v) const;
     // `page`: the page's canvas, made the small water's size.
     void drawSmallWater(SceneView& water, int width, int height, const BoundTarget* page);
@@ -212,7 +197,6 @@ struct GlRenderer::Impl {
     AdOverlay overlay{shaders, font, textures};
     KeptPicture kept;
     PictureBuffer smallWater{GL_LINEAR};
-    KeptWater runWater;
     GLuint waterPicture = 0;  // the small water of this frame, if it has one
     bool waterForDepth = false;  // the water drawn with no colour
     FrameStats stats;
@@ -272,7 +256,7 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
         drawWhole(engine, v, ads, width, height);
         smooth.resolveInto(GLuint(target.draw));
     } else {
-        drawWhole(engine, v, ads, width, height, target.samples <= 1 ? &target : nullptr);
+        drawWhole(engine, v, ads, width, height);
     }
     target.bind(width, height);
     waterPicture = 0;
@@ -288,7 +272,8 @@ void GlRenderer::Impl::draw(Engine& engine, int width, int height) {
 SceneView GlRenderer::Impl::smallWaterOf(const SceneView& v) const {
     if (config.waterShrink <= 1 || !v.hasCamera) return {};
     SceneView water = waterOf(v);
-    return opaque(water) ? water : SceneView{};
+    bool opaque = std::none_of(water.batches.begin(), water.batches.end(), [](const Batch& b) { return b.transparent; });
+    return opaque ? water : SceneView{};
 }
 
 // The water alone, smaller than the screen: it is the whole frame's costliest shading, and
@@ -310,46 +295,15 @@ void GlRenderer::Impl::drawSmallWater(SceneView& water, int width, int height, c
     if (!page) waterPicture = smallWater.resolveToTexture();
 }
 
-void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height,
-                                 const BoundTarget* oneSample) {
+void GlRenderer::Impl::drawWhole(Engine& engine, SceneView& v, const AdsOverlay& ads, int width, int height) {
     glViewport(0, 0, width, height);
-    auto [water, rest] = splitWater(v);
-    if (v.hasCamera && oneSample && keepsWater(water) && drawKeptWater(water, width, height, GLuint(oneSample->draw))) {
-        drawScene(rest);
-    } else {
-        glClearColor(v.background.r, v.background.g, v.background.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (v.hasCamera) drawScene(v);
-    }
+    glClearColor(v.background.r, v.background.g, v.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (v.hasCamera) drawScene(v);
     if (const Engine::StandIn& standIn = engine.standIn(); standIn.engine)
         drawOverlay(engine, standIn.overlay, width, height);
     stats.drawCalls += overlay.draw(ads, width, height);
-}
-
-bool GlRenderer::Impl::keepsWater(const SceneView& water) const {
-    return !water.batches.empty() && opaque(water) && !waterPicture && runWater.copies();
-}
-
-// The water copied in, the rest is drawn over it as over a cleared frame; false when the frame
-// takes no copy. Bands shaded afresh need no clearing: the same water covers the same pixels at
-// the same depths.
-bool GlRenderer::Impl::drawKeptWater(SceneView& water, int width, int height, GLuint target) {
-    std::vector<Rows> fresh = runWater.start(PictureSignature(water).value(), width, height, target);
-    if (fresh.size() == 1 && fresh[0].count == height) {
-        glClearColor(water.background.r, water.background.g, water.background.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    startScene(water.batches);
-    glEnable(GL_SCISSOR_TEST);
-    for (Rows rows : fresh) {
-        glScissor(0, rows.first, width, rows.count);
-        for (const Batch& b : water.batches) drawBatch(b, water);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    return runWater.copyInto();
 }
 
 // While only the water moves, the rest of the picture is drawn once and kept (the water's depth
@@ -393,16 +347,13 @@ void GlRenderer::Impl::drawOverlay(Engine& engine, const std::string& root, int 
     drawScene(v);
 }
 
-void GlRenderer::Impl::startScene(std::vector<Batch>& batches) {
+void GlRenderer::Impl::drawScene(SceneView& v) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    uploadInstances(batches);
-}
+    uploadInstances(v.batches);
 
-void GlRenderer::Impl::drawScene(SceneView& v) {
-    startScene(v.batches);
+    glDisable(GL_BLEND);
     for (const Batch& b : v.batches)
         if (!b.transparent && !smoothsOwnEdges(b.kind)) drawBatch(b, v);
     glEnable(GL_BLEND);
