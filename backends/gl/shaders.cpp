@@ -186,8 +186,7 @@ void main() {
     vec3 N = normalize(normalize(vNormal) - vec3(g.x, 0.0, g.y));
     vec3 L = -uSunDir;
     float ndl = dot(N, L), ndv = dot(N, V), vdl = dot(V, L);
-    // N.H for H = normalize(L + V), whose length is sqrt(2 + 2 V.L).
-    float ndh = max((ndl + ndv) * inversesqrt(2.0 + 2.0 * vdl), 0.0);
+    float ndh = halfwayCosine(ndl, ndv, vdl);
     float nl = max(ndl, 0.0);
     vec3 diffuse = uAmbient + uSunColor * nl;
     // Two sines whose phases wander by two more make the caustics' web.
