@@ -51,6 +51,13 @@ float onScreen(const Instance& in, float length, const SceneView& v) {
     return length * largestScale(in.model) * v.pixelsPerUnit / std::max(in.depth, 1e-3f);
 }
 
+// The most pixels on screen a unit of a batch's mesh spans.
+float largestOnScreen(const Batch& b, const SceneView& v) {
+    float largest = 0;
+    for (const Instance& in : b.instances) largest = std::max(largest, onScreen(in, 1, v));
+    return largest;
+}
+
 // No label is as wide as two screens: one whose origin lies that far out is not seen.
 bool farOffScreen(const Mat4& viewProj, const Mat4& placement) {
     Vec3 at{placement.m[12], placement.m[13], placement.m[14]};
@@ -452,9 +459,9 @@ void GlRenderer::Impl::useStretchedWater(const SceneView& v) {
 
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture, b.material->paint);
-    const GpuMesh& gpu = meshes.get(*b.mesh);
-    size_t first = firstInstance[size_t(&b - v.batches.data())];
     bool film = alwaysTransparent(b.kind);
+    const GpuMesh& gpu = film ? meshes.get(*b.mesh) : meshes.get(*b.mesh, largestOnScreen(b, v));
+    size_t first = firstInstance[size_t(&b - v.batches.data())];
     if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
     // By day no lamp is lit: the water shades faster without their loop.
     bool sunlit = b.kind == ShaderKind::Water && v.points.empty() && texture == 0;
@@ -498,6 +505,7 @@ void GlRenderer::Impl::drawInstances(const GpuMesh& gpu, size_t first, size_t co
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats.drawCalls;
     stats.meshInstances += int(count);
+    stats.triangles += gpu.indexCount / 3 * int(count);
 }
 
 std::vector<Blended> GlRenderer::Impl::blendOrder(const SceneView& v) const {

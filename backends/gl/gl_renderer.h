@@ -40,6 +40,7 @@ struct RenderConfig {
 struct FrameStats {
     int drawCalls = 0;
     int meshInstances = 0;  // renderers drawn
+    int triangles = 0;      // of the meshes drawn, over all their instances
     int texts = 0;          // labels and captions drawn
     // Nothing on screen moved or changed since the last frame but what the shaders animate by
     // themselves (the water): such a picture may be drawn less often.

@@ -40,6 +40,7 @@ float sphereRadius(const Mesh& m) {
 
 MeshCache::~MeshCache() {
     for (auto& [key, e] : meshes_) release(e.gpu);
+    for (auto& [key, gpu] : coarseSpheres_) release(gpu);
     if (quad_.vao) release(quad_);
 }
 
@@ -85,6 +86,17 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
     e.gpu = upload(mesh);
     e.lastUsed = frame_;
     return e.gpu;
+}
+
+const GpuMesh& MeshCache::get(const Mesh& mesh, float pixelsPerUnit) {
+    const GpuMesh& whole = get(mesh);
+    // Segments around: enough to keep the outline within a third of a pixel of the circle.
+    float across = 2 * whole.radius * pixelsPerUnit;
+    int segments = across < 8 ? 8 : across < 32 ? 16 : 0;
+    if (!whole.sphere || segments == 0 || segments * segments >= whole.indexCount / 3) return whole;
+    auto [at, made] = coarseSpheres_.try_emplace({whole.radius, segments});
+    if (made) at->second = upload(meshes::sphere(2 * whole.radius, segments, segments / 2));
+    return at->second;
 }
 
 GpuMesh MeshCache::upload(const Mesh& mesh) {

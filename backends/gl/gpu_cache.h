@@ -30,6 +30,10 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
     const GpuMesh& get(const Mesh& mesh);
+    // The mesh drawn with `pixelsPerUnit` pixels on screen for a unit of its own at most: a sphere
+    // small on screen as a coarser one of its radius, as its own detail would not show and a
+    // software renderer pays for every triangle.
+    const GpuMesh& get(const Mesh& mesh, float pixelsPerUnit);
     // A quad with corners at -1 and 1 in x and y, reading model matrices as the meshes do.
     const GpuMesh& facingQuad();
     // Frees the meshes not drawn in the last `frames` frames (those of an engine that is gone).
@@ -52,6 +56,7 @@ private:
     GLuint instances_;
     uint64_t frame_ = 0;
     std::map<Key, Entry> meshes_;
+    std::map<std::pair<float, int>, GpuMesh> coarseSpheres_;  // by radius and segments
     GpuMesh quad_;
 };
 

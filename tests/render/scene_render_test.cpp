@@ -270,6 +270,46 @@ TEST_F(SceneRender, ABubblesOutlineIsAsSmoothWithOneSampleAPixelAsWithFour) {
     }
 }
 
+// A lit ball small on screen (the fly's parts) is drawn with fewer triangles than its mesh has,
+// and looks as the whole mesh does; one seen large keeps them all.
+TEST_F(SceneRender, ASmallLitBallIsDrawnCoarserAndLooksAsItsWholeMesh) {
+    struct Case {
+        const char* name;
+        float scale;  // the view is about 7.5 pixels a unit across
+        bool coarser;
+    };
+    const Case cases[] = {{"a few pixels", 0.7f, true}, {"as the fly's", 2.5f, true}, {"large", 8, false}};
+    Mesh ball = meshes::sphere(1, 20, 12);
+    // An unused vertex at its centre: drawn the same, but not seen as a sphere.
+    Mesh asIs = ball;
+    asIs.positions.push_back({0, 0, 0});
+    asIs.normals.push_back({0, 1, 0});
+    asIs.uvs.insert(asIs.uvs.end(), {0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::Image pictures[2];
+        int triangles[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            CodeScene s;
+            GameObject& o = s.add("Ball", {1, 0, -1}, s.mesh(i == 0 ? ball : asIs), s.material("lit", {0.2f, 0.6f, 0.3f, 1}));
+            o.transform().setLocalScale({c.scale, c.scale * 0.6f, c.scale});
+            pictures[i] = draw(*s.engine, 400, 400);
+            triangles[i] = renderer->lastFrame().triangles;
+        }
+        EXPECT_EQ(triangles[1], 480);
+        EXPECT_EQ(triangles[0] < triangles[1], c.coarser) << triangles[0];
+        int most = 0, total = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) {
+                int d = difference(pictures[0].at(x, y), pictures[1].at(x, y));
+                most = std::max(most, d);
+                total += d;
+            }
+        EXPECT_LE(most, 80) << "a pixel of the ball changes";
+        EXPECT_LE(total, 800) << "the ball's picture changes";
+    }
+}
+
 TEST_F(SceneRender, PointLightsLightWhatIsNearThemByTheirIntensity) {
     CodeScene s;
     s.add("floor", {0, 0, 0}, s.mesh(meshes::quad(80, 80)), s.material("lit", {0.6f, 0.6f, 0.6f, 1}));
