@@ -29,12 +29,48 @@ void main() {
     vUv = aUv;
     vLocal = aPosition;
     gl_Position = uViewProj * world;
+#ifdef FLAT_UNIFORMS
+    handOn();
+#endif
+}
+)";
+
+// The material's and the view's uniforms that the mesh shaders' pixels read.
+const char* kViewUniforms = R"(
+precision highp float;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform bool uOpaque;
+uniform vec3 uCameraPos;
+uniform float uTime;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSky;
+)";
+
+// Those uniforms handed on, for a program whose pixels read them flat (see kMeshCommon).
+const char* kHandOn = R"(
+flat out vec4 fColor, fEmission;
+flat out int fOpaque;
+flat out vec3 fCameraPos;
+flat out float fTime;
+flat out vec3 fSunDir, fSunColor, fAmbient, fSky;
+void handOn() {
+    fColor = uColor;
+    fEmission = uEmission;
+    fOpaque = int(uOpaque);
+    fCameraPos = uCameraPos;
+    fTime = uTime;
+    fSunDir = uSunDir;
+    fSunColor = uSunColor;
+    fAmbient = uAmbient;
+    fSky = uSky;
 }
 )";
 
 // Lighting shared by the mesh shaders: one directional light (the sun), up to eight point lights.
 const char* kMeshCommon = R"(
-precision highp float;
 #ifdef SPHERE
 // Found on each pixel's ray before the film is shaded.
 vec3 vWorld, vNormal, vLocal;
@@ -46,21 +82,30 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLocal;
 #endif
-uniform vec4 uColor;
-uniform vec4 uEmission;
 uniform vec4 uRim;
 uniform sampler2D uTexture;
-uniform bool uOpaque;
-uniform vec3 uCameraPos;
-uniform float uTime;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uSky;
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
+#ifdef FLAT_UNIFORMS
+// A software renderer fetches a uniform anew for every pixel, a flat input once for many: the
+// water, drawn over the whole screen, reads these from its vertices.
+flat in vec4 fColor, fEmission;
+flat in int fOpaque;
+flat in vec3 fCameraPos;
+flat in float fTime;
+flat in vec3 fSunDir, fSunColor, fAmbient, fSky;
+#define uColor fColor
+#define uEmission fEmission
+#define uOpaque (fOpaque != 0)
+#define uCameraPos fCameraPos
+#define uTime fTime
+#define uSunDir fSunDir
+#define uSunColor fSunColor
+#define uAmbient fAmbient
+#define uSky fSky
+#endif
 out vec4 fragColor;
 
 // A software renderer samples inside an untaken branch too: untextured programs leave it out.
@@ -581,7 +626,6 @@ void finishLink(Program& p) {
 const char* meshBody(ShaderKind k) {
     switch (k) {
         case ShaderKind::Unlit: return kUnlit;
-        case ShaderKind::Water: return kWater;
         case ShaderKind::Bubble: return kBubble;
         case ShaderKind::Glow: return kGlow;
         case ShaderKind::Face: return kFace;
@@ -594,9 +638,16 @@ const char* kindName(ShaderKind k) {
     return names[static_cast<int>(k)];
 }
 
+// The water's pixels read their uniforms flat from its vertices.
+Program startWaterProgram(const char* define, const char* what) {
+    const char* flat = "#define FLAT_UNIFORMS\n";
+    return startLink({flat, kViewUniforms, kHandOn, kMeshVertex}, {flat, define, kViewUniforms, kMeshCommon, kWater}, what);
+}
+
 Program startMeshProgram(ShaderKind k, bool textured) {
     const char* define = textured ? "#define TEXTURED\n" : "";
-    return startLink({kMeshVertex}, {define, kMeshCommon, meshBody(k), alwaysTransparent(k) ? kFilmOnMesh : ""}, kindName(k));
+    if (k == ShaderKind::Water) return startWaterProgram(define, kindName(k));
+    return startLink({kMeshVertex}, {define, kViewUniforms, kMeshCommon, meshBody(k), alwaysTransparent(k) ? kFilmOnMesh : ""}, kindName(k));
 }
 
 bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
@@ -605,7 +656,7 @@ bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 Program startProgram(ShaderKind k, ShaderForm form) {
     if (form == ShaderForm::Sphere || form == ShaderForm::SunlitSphere) {
         const char* lights = form == ShaderForm::SunlitSphere ? "#define SUN_ONLY\n" : "";
-        return startLink({kSphereVertex}, {"#define SPHERE\n", lights, kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+        return startLink({kSphereVertex}, {"#define SPHERE\n", lights, kViewUniforms, kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
     }
     if (isMesh(k)) return startMeshProgram(k, form == ShaderForm::Textured);
     switch (k) {
@@ -615,7 +666,7 @@ Program startProgram(ShaderKind k, ShaderForm form) {
         case ShaderKind::Picture: return startLink({kPictureVertex}, {kPictureFragment}, "picture");
         case ShaderKind::StretchedWater: return startLink({kMeshVertex}, {kStretchedWaterFragment}, "stretched water");
         case ShaderKind::KeptOverWater: return startLink({kScreenVertex}, {kKeptOverWaterFragment}, "kept picture over water");
-        default: return startLink({kMeshVertex}, {"#define SUN_ONLY\n", kMeshCommon, kWater}, "water lit by the sun alone");
+        default: return startWaterProgram("#define SUN_ONLY\n", "water lit by the sun alone");
     }
 }
 
