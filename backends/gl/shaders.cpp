@@ -356,10 +356,10 @@ void main() {
     float dist = length(toCentre);
     vec3 ahead = toCentre / dist;
     // The outline is the circle where the cone from the eye touches the sphere; at the sphere's
-    // nearest point it is this wide, and a pixel more leaves room for its smoothing, which ends
-    // within 0.71 of one.
+    // nearest point it is this wide, and three quarters of a pixel more leave room for its
+    // smoothing, which ends within 0.71 of one.
     float near = max(dist - reach, 1e-3);
-    float across = near * (reach / sqrt(max(dist * dist - reach * reach, 1e-6)) + uPixelSize);
+    float across = near * (reach / sqrt(max(dist * dist - reach * reach, 1e-6)) + 0.75 * uPixelSize);
     vec3 side = normalize(cross(abs(ahead.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), ahead));
     vec3 up = cross(ahead, side);
     vToPoint = ahead * near + (side * aPosition.x + up * aPosition.y) * across;
