@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/engine.h"
 
@@ -39,14 +40,17 @@ class Gatherer {
 public:
     Gatherer(SceneView& view, Font& font) : v_(view), font_(font), planes_(viewPlanes(view.viewProj)) {}
 
+    // The three kinds are final: their exact types are compared, far cheaper than a cast that
+    // fails, for every component of a wave's hundreds of bubbles.
     void object(GameObject& o) {
         for (auto& c : o.components()) {
-            auto* r = dynamic_cast<Renderer*>(c.get());
-            if (r) footprint(o, *r);
+            const std::type_info& type = typeid(*c);
+            bool drawn = type == typeid(Renderer);
+            if (drawn) footprint(o, static_cast<Renderer&>(*c));
             if (!c->enabled()) continue;
-            if (r) renderer(o, *r);
-            else if (auto* t = dynamic_cast<TextLabel*>(c.get())) label(o, *t);
-            else if (auto* l = dynamic_cast<Light*>(c.get())) light(o, *l);
+            if (drawn) renderer(o, static_cast<Renderer&>(*c));
+            else if (type == typeid(TextLabel)) label(o, static_cast<TextLabel&>(*c));
+            else if (type == typeid(Light)) light(o, static_cast<Light&>(*c));
         }
     }
 

@@ -16,7 +16,7 @@ struct Mesh;
 struct AnimatorController;
 struct AnimationClip;
 
-class Renderer : public Component {
+class Renderer final : public Component {
 public:
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
@@ -27,7 +27,7 @@ public:
     bool edgeShown = true;
 };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
 public:
     std::string text;
     Color color{1, 1, 1, 1};
@@ -36,7 +36,7 @@ public:
     float fadeAfter = 0;    // seconds after it shows (or its animation starts) the renderer fades it out; 0 never
 };
 
-class Light : public Component {
+class Light final : public Component {
 public:
     enum class Type { Directional, Point };
     Type type = Type::Point;
