@@ -136,9 +136,20 @@ float power90(float x) {
     float x32 = x16 * x16;
     return x32 * x32 * x16 * x8 * x2;
 }
-// A highlight's power: the films' and the water's shininess, met the most, from squares; the
-// shininess is a constant at every call, so the choice is made when the shader is built.
-float highlight(float x, float shininess) { return shininess == 90.0 ? power90(x) : pow(x, shininess); }
+// pow(x, 32) for x in 0..1.
+float power32(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    return x16 * x16;
+}
+// A highlight's power: the films', the water's and the fly's shininess, met the most, from
+// squares; the shininess is a constant at every call, so the choice is made when the shader is
+// built.
+float highlight(float x, float shininess) {
+    return shininess == 90.0 ? power90(x) : shininess == 32.0 ? power32(x) : pow(x, shininess);
+}
 // N.H for H = normalize(L + V), whose length is sqrt(2 + 2 V.L), from the cosines between N, L and V.
 float halfwayCosine(float ndl, float ndv, float vdl) { return max((ndl + ndv) * inversesqrt(2.0 + 2.0 * vdl), 0.0); }
 void pointLighting(vec3 N, vec3 V, float shininess, inout vec3 diffuse, inout vec3 specular) {
@@ -189,7 +200,8 @@ void main() {
     vec3 N = facingNormal(V);
     vec3 diffuse, specular;
     lighting(N, V, 32.0, diffuse, specular);
-    float edge = pow(1.0 - max(dot(N, V), 0.0), 3.0);
+    float away = 1.0 - max(dot(N, V), 0.0);
+    float edge = away * away * away;
     vec3 rgb = c.rgb * diffuse + specular * 0.35 + uEmission.rgb + uRim.rgb * uRim.a * edge;
     // The fly's rounded parts fade out over the pixel where they turn away from the eye.
     float facing = dot(N, V);
