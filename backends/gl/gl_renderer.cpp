@@ -460,9 +460,12 @@ void GlRenderer::Impl::useStretchedWater(const SceneView& v) {
 void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     GLuint texture = b.material->texture.empty() ? 0 : textures.get(b.material->texture, b.material->paint);
     bool film = alwaysTransparent(b.kind);
-    const GpuMesh& gpu = film ? meshes.get(*b.mesh) : meshes.get(*b.mesh, largestOnScreen(b, v));
     size_t first = firstInstance[size_t(&b - v.batches.data())];
-    if (film && gpu.sphere && texture == 0) return drawSpheres(b, gpu, v, first);
+    const GpuMesh& whole = meshes.get(*b.mesh);
+    bool onQuads = drawnOnFacingQuads(b.kind) && (film || !b.transparent);
+    if (onQuads && whole.sphere && texture == 0) return drawSpheres(b, whole, v, first);
+    // A picture keeps the mesh's own corners.
+    const GpuMesh& gpu = texture == 0 ? meshes.get(*b.mesh, largestOnScreen(b, v)) : whole;
     // By day no lamp is lit: the water shades faster without their loop.
     bool sunlit = b.kind == ShaderKind::Water && v.points.empty() && texture == 0;
     // Water drawn for its depth alone needs none of its shading.
@@ -482,14 +485,15 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     glDisable(GL_CULL_FACE);
 }
 
-// A sphere's film is drawn on a quad facing the eye, whose shader finds the sphere on each
-// pixel's ray: two triangles a bubble at any size (a big wave is hundreds of tiny ones), round,
-// and smooth at its outline with one sample a pixel. One draw in the batch's order, far to near.
+// A sphere's film (or an opaque lit ball) is drawn on a quad facing the eye, whose shader finds
+// the sphere on each pixel's ray: two triangles a bubble at any size (a big wave is hundreds of
+// tiny ones), round, and smooth at its outline with one sample a pixel. One draw in the batch's
+// order, far to near.
 void GlRenderer::Impl::drawSpheres(const Batch& b, const GpuMesh& gpu, const SceneView& v, size_t first) {
     // By day no lamp is lit: the films shade faster without their loop.
     ShaderForm form = v.points.empty() ? ShaderForm::SunlitSphere : ShaderForm::Sphere;
     const Program& p = useProgram(b.kind, v, form);
-    materialUniforms(p, *b.material, false, 0);
+    materialUniforms(p, *b.material, !b.transparent, 0);
     glUniform1f(p.radius, gpu.radius);
     glUniform1f(p.pixelSize, 1 / v.pixelsPerUnit);
     drawInstances(meshes.facingQuad(), first, b.instances.size());

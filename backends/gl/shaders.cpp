@@ -193,19 +193,34 @@ void emit(vec3 rgb, float alpha, float coverage) {
 void emit(vec3 rgb, float alpha) { emit(rgb, alpha, 1.0); }
 )";
 
+// A lit surface's colour, its rim brighter where it turns away from the eye.
+const char* kLitColor = R"(
+vec3 litColor(vec4 c, vec3 N, vec3 V) {
+    vec3 diffuse, specular;
+    lighting(N, V, 32.0, diffuse, specular);
+    float away = 1.0 - max(dot(N, V), 0.0);
+    float edge = away * away * away;
+    return c.rgb * diffuse + specular * 0.35 + uEmission.rgb + uRim.rgb * uRim.a * edge;
+}
+)";
+
 const char* kLit = R"(
 void main() {
     vec4 c = baseColor();
     vec3 V = viewDir();
     vec3 N = facingNormal(V);
-    vec3 diffuse, specular;
-    lighting(N, V, 32.0, diffuse, specular);
-    float away = 1.0 - max(dot(N, V), 0.0);
-    float edge = away * away * away;
-    vec3 rgb = c.rgb * diffuse + specular * 0.35 + uEmission.rgb + uRim.rgb * uRim.a * edge;
     // The fly's rounded parts fade out over the pixel where they turn away from the eye.
     float facing = dot(N, V);
-    emit(rgb, c.a, clamp(0.5 + facing / max(fwidth(facing), 1e-4), 0.0, 1.0));
+    emit(litColor(c, N, V), c.a, clamp(0.5 + facing / max(fwidth(facing), 1e-4), 0.0, 1.0));
+}
+)";
+
+// An opaque lit ball on a quad facing the eye, whose outline the sphere's main smooths.
+const char* kLitBall = R"(
+void shadeSurface() {
+    vec4 c = baseColor();
+    vec3 V = viewDir();
+    emit(litColor(c, normalize(vNormal), V), c.a);
 }
 )";
 
@@ -292,7 +307,7 @@ vec3 turnCos(vec3 t) {
 float power2_2(float g) {
     return g * g * (0.58243 + g * (0.84658 + g * (-0.65484 + g * 0.22612)));
 }
-void shadeFilm() {
+void shadeSurface() {
     vec3 V = viewDir();
     vec3 N = normalize(vNormal);
     float ndv = max(dot(N, V), 0.0);
@@ -321,7 +336,7 @@ void shadeFilm() {
 
 // Light-emitting bubble: a glowing core and a brighter edge, which adds light to what lies behind.
 const char* kGlow = R"(
-void shadeFilm() {
+void shadeSurface() {
     vec3 V = viewDir();
     vec3 N = normalize(vNormal);
     float ndv = max(dot(N, V), 0.0);
@@ -340,7 +355,7 @@ void shadeFilm() {
 const char* kFilmOnMesh = R"(
 void main() {
     if (dot(vNormal, uCameraPos - vWorld) < 0.0) discard;
-    shadeFilm();
+    shadeSurface();
 }
 )";
 
@@ -408,7 +423,7 @@ void main() {
     vWorld = uCameraPos + vToPoint * t;
     vNormal = vCofactors * vLocal;
     vUv = vec2(0.0);
-    shadeFilm();
+    shadeSurface();
     fragColor *= coverage;
     vec2 clip = vEyeDepth + vRayDepth * t;
     gl_FragDepth = clip.x / clip.y * 0.5 + 0.5;
@@ -645,6 +660,11 @@ const char* meshBody(ShaderKind k) {
     }
 }
 
+const char* litColor(ShaderKind k) { return k == ShaderKind::Lit ? kLitColor : ""; }
+
+// What a shape drawn on a quad facing the eye is shaded with.
+const char* sphereBody(ShaderKind k) { return k == ShaderKind::Lit ? kLitBall : meshBody(k); }
+
 const char* kindName(ShaderKind k) {
     static const char* names[] = {"lit", "unlit", "water", "bubble", "glow", "face", "text", "halo", "overlay", "picture"};
     return names[static_cast<int>(k)];
@@ -659,7 +679,9 @@ Program startWaterProgram(const char* define, const char* what) {
 Program startMeshProgram(ShaderKind k, bool textured) {
     const char* define = textured ? "#define TEXTURED\n" : "";
     if (k == ShaderKind::Water) return startWaterProgram(define, kindName(k));
-    return startLink({kMeshVertex}, {define, kViewUniforms, kMeshCommon, meshBody(k), alwaysTransparent(k) ? kFilmOnMesh : ""}, kindName(k));
+    return startLink({kMeshVertex},
+                     {define, kViewUniforms, kMeshCommon, litColor(k), meshBody(k), alwaysTransparent(k) ? kFilmOnMesh : ""},
+                     kindName(k));
 }
 
 bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
@@ -668,7 +690,9 @@ bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 Program startProgram(ShaderKind k, ShaderForm form) {
     if (form == ShaderForm::Sphere || form == ShaderForm::SunlitSphere) {
         const char* lights = form == ShaderForm::SunlitSphere ? "#define SUN_ONLY\n" : "";
-        return startLink({kSphereVertex}, {"#define SPHERE\n", lights, kViewUniforms, kMeshCommon, meshBody(k), kSphereMain}, kindName(k));
+        return startLink({kSphereVertex},
+                         {"#define SPHERE\n", lights, kViewUniforms, kMeshCommon, litColor(k), sphereBody(k), kSphereMain},
+                         kindName(k));
     }
     if (isMesh(k)) return startMeshProgram(k, form == ShaderForm::Textured);
     switch (k) {
@@ -701,6 +725,8 @@ ShaderKind shaderKindOf(const std::string& name) {
 
 bool alwaysTransparent(ShaderKind k) { return k == ShaderKind::Bubble || k == ShaderKind::Glow; }
 
+bool drawnOnFacingQuads(ShaderKind k) { return alwaysTransparent(k) || k == ShaderKind::Lit; }
+
 bool smoothsOwnEdges(ShaderKind k) { return k == ShaderKind::Lit || k == ShaderKind::Face; }
 
 ShaderLibrary::ShaderLibrary() {
@@ -721,7 +747,7 @@ Program& ShaderLibrary::start(ShaderKind k, ShaderForm form) {
 void ShaderLibrary::startTheRest() {
     for (int i = 0; i < kShaderKinds; ++i) {
         start(ShaderKind(i), ShaderForm::Plain);
-        if (!alwaysTransparent(ShaderKind(i))) continue;
+        if (!drawnOnFacingQuads(ShaderKind(i))) continue;
         start(ShaderKind(i), ShaderForm::Sphere);
         start(ShaderKind(i), ShaderForm::SunlitSphere);
     }

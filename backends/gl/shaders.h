@@ -21,6 +21,8 @@ constexpr int kMaxPointLights = 8;
 ShaderKind shaderKindOf(const std::string& name);
 // Bubble films and glows are always blended.
 bool alwaysTransparent(ShaderKind k);
+// Their untextured spheres may be drawn on quads facing the eye: films, and opaque lit balls.
+bool drawnOnFacingQuads(ShaderKind k);
 // Their outlines fade over a pixel by themselves: opaque ones too are blended over what lies
 // behind, so they are drawn after the other opaque things.
 bool smoothsOwnEdges(ShaderKind k);
@@ -37,9 +39,10 @@ struct Program {
     const char* what = "";
 };
 
-// A material with a picture has a program of its own. A bubble's or a glow's film on a sphere is
-// drawn on a quad facing the eye, lit by lamps and the sun or, for views with no lamp lit (by
-// day), by the sun alone: a software renderer runs a loop's body once even for no lamps.
+// A material with a picture has a program of its own. A bubble's or a glow's film on a sphere, or
+// an opaque lit ball, is drawn on a quad facing the eye, lit by lamps and the sun or, for views
+// with no lamp lit (by day), by the sun alone: a software renderer runs a loop's body once even
+// for no lamps.
 enum class ShaderForm { Plain, Textured, Sphere, SunlitSphere };
 constexpr int kShaderForms = 4;
 

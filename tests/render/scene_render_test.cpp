@@ -270,15 +270,23 @@ TEST_F(SceneRender, ABubblesOutlineIsAsSmoothWithOneSampleAPixelAsWithFour) {
     }
 }
 
-// A lit ball small on screen (the fly's parts) is drawn with fewer triangles than its mesh has,
-// and looks as the whole mesh does; one seen large keeps them all.
-TEST_F(SceneRender, ASmallLitBallIsDrawnCoarserAndLooksAsItsWholeMesh) {
+// A lit ball costs fewer triangles than its mesh has, and looks as the whole mesh does: a blended
+// one small on screen (the fly's wings) is drawn as a coarser sphere, one seen large keeps them
+// all; an opaque one (the fly's body) is drawn on a quad facing the eye at any size.
+TEST_F(SceneRender, ALitBallCostsFewerTrianglesAndLooksAsItsWholeMesh) {
     struct Case {
         const char* name;
         float scale;  // the view is about 7.5 pixels a unit across
-        bool coarser;
+        bool blended;
+        int triangles;
+        int most, total;  // the pictures' difference, at one pixel and over all (the outline's)
     };
-    const Case cases[] = {{"a few pixels", 0.7f, true}, {"as the fly's", 2.5f, true}, {"large", 8, false}};
+    const Case cases[] = {{"blended, a few pixels", 0.7f, true, 64, 80, 800},
+                          {"blended, as the fly's", 2.5f, true, 256, 80, 800},
+                          {"blended, large", 8, true, 480, 8, 6000},
+                          {"opaque, a few pixels", 0.7f, false, 2, 80, 500},
+                          {"opaque, as the fly's", 2.5f, false, 2, 80, 1900},
+                          {"opaque, large", 8, false, 2, 80, 6000}};
     Mesh ball = meshes::sphere(1, 20, 12);
     // An unused vertex at its centre: drawn the same, but not seen as a sphere.
     Mesh asIs = ball;
@@ -291,13 +299,14 @@ TEST_F(SceneRender, ASmallLitBallIsDrawnCoarserAndLooksAsItsWholeMesh) {
         int triangles[2] = {};
         for (int i = 0; i < 2; ++i) {
             CodeScene s;
-            GameObject& o = s.add("Ball", {1, 0, -1}, s.mesh(i == 0 ? ball : asIs), s.material("lit", {0.2f, 0.6f, 0.3f, 1}));
+            const Material* paint = s.material("lit", {0.2f, 0.6f, 0.3f, c.blended ? 0.55f : 1}, c.blended);
+            GameObject& o = s.add("Ball", {1, 0, -1}, s.mesh(i == 0 ? ball : asIs), paint);
             o.transform().setLocalScale({c.scale, c.scale * 0.6f, c.scale});
             pictures[i] = draw(*s.engine, 400, 400);
             triangles[i] = renderer->lastFrame().triangles;
         }
         EXPECT_EQ(triangles[1], 480);
-        EXPECT_EQ(triangles[0] < triangles[1], c.coarser) << triangles[0];
+        EXPECT_EQ(triangles[0], c.triangles);
         int most = 0, total = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 400; ++x) {
@@ -305,8 +314,8 @@ TEST_F(SceneRender, ASmallLitBallIsDrawnCoarserAndLooksAsItsWholeMesh) {
                 most = std::max(most, d);
                 total += d;
             }
-        EXPECT_LE(most, 80) << "a pixel of the ball changes";
-        EXPECT_LE(total, 800) << "the ball's picture changes";
+        EXPECT_LE(most, c.most) << "a pixel of the ball changes";
+        EXPECT_LE(total, c.total) << "the ball's picture changes";
     }
 }
 
