@@ -55,11 +55,28 @@ struct BigWave {
     }
 };
 
-// The frame benchmarks of waves of 120 and 400: Mesa's software renderer draws on worker threads,
-// so the process CPU time is the honest figure.
+// Each game frame steps the game's clock, and the run's timer ends the wave some 16 s in: a
+// benchmark that steps the game draws this many frames, the wave's first ten seconds, however
+// fast the machine, so that every run times the same frames and none of the game over.
+constexpr int kFramesInPlay = 600;
+
+// Mesa's software renderer draws on worker threads, so the process CPU time is the honest figure.
+inline void framesTimedByProcess(benchmark::internal::Benchmark* b) {
+    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// The frame benchmarks of waves of 120 and 400 that draw one moment of the wave again and again.
 inline void frameOfBigWaves(benchmark::internal::Benchmark* b) {
     b->ArgName("wave")->Arg(120)->Arg(400);
-    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    framesTimedByProcess(b);
+    b->MinTime(1.0);
+}
+
+// Those that step the game between frames.
+inline void framesOfBigWavesInPlay(benchmark::internal::Benchmark* b) {
+    b->ArgName("wave")->Arg(120)->Arg(400);
+    framesTimedByProcess(b);
+    b->Iterations(kFramesInPlay);
 }
 
 }  // namespace pd::bench

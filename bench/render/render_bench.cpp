@@ -14,6 +14,7 @@ namespace {
 using namespace pd::bench;
 
 void report(benchmark::State& state, const pd::render::GlRenderer& r, const BigWave& w) {
+    if (r.lastFrame().meshInstances < w.bubbles / 2) return state.SkipWithError("the wave was over before the frames were");
     state.counters["bubbles"] = w.bubbles;
     state.counters["drawCalls"] = r.lastFrame().drawCalls;
     state.counters["meshInstances"] = r.lastFrame().meshInstances;
@@ -55,13 +56,12 @@ void BM_DrawOnly(benchmark::State& state) {
     report(state, renderer, wave);
 }
 
-// Mesa's software renderer draws on worker threads: the process CPU time is the honest figure.
 // Arguments: the wave size, and the samples per pixel of the target.
 void waves(benchmark::internal::Benchmark* b) {
     b->ArgNames({"wave", "samples"});
     for (int samples : {1, 4})
         for (int wave : {3, 40, 120, 400}) b->Args({wave, samples});
-    b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    framesTimedByProcess(b);
 }
 // The settled begin screen (only the water moves), two game frames per drawn one, as the desktop
 // window draws it (one sample per pixel)
@@ -87,9 +87,9 @@ void BM_StillScreen(benchmark::State& state) {
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
 }
 BENCHMARK(BM_StillScreen)->ArgName("dense")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GameFrame)->Apply(waves);
-BENCHMARK(BM_CopiedOutFrame)->Apply(frameOfBigWaves);
-BENCHMARK(BM_DrawOnly)->Apply(waves);
+BENCHMARK(BM_GameFrame)->Apply(waves)->Iterations(kFramesInPlay);
+BENCHMARK(BM_CopiedOutFrame)->Apply(framesOfBigWavesInPlay);
+BENCHMARK(BM_DrawOnly)->Apply(waves)->MinTime(1.0);
 
 }  // namespace
 
