@@ -29,7 +29,7 @@ void main() {
     vUv = aUv;
     vLocal = aPosition;
     gl_Position = uViewProj * world;
-#ifdef FLAT_UNIFORMS
+#ifdef HAND_ON
     handOn();
 #endif
 }
@@ -40,6 +40,7 @@ const char* kViewUniforms = R"(
 precision highp float;
 uniform vec4 uColor;
 uniform vec4 uEmission;
+uniform vec4 uRim;
 uniform bool uOpaque;
 uniform vec3 uCameraPos;
 uniform float uTime;
@@ -47,26 +48,51 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSky;
+uniform float uRadius;  // a sphere's, in its own units
 )";
 
-// Those uniforms handed on, for a program whose pixels read them flat (see kMeshCommon).
-const char* kHandOn = R"(
-flat out vec4 fColor, fEmission;
-flat out int fOpaque;
-flat out vec3 fCameraPos;
-flat out float fTime;
-flat out vec3 fSunDir, fSunColor, fAmbient, fSky;
+// A software renderer fetches a uniform anew for every pixel, a flat input once for many: the
+// water's and the spheres' vertices hand those uniforms on to their pixels, packed in fours: a
+// sphere's eight inputs and these seven fill the fifteen vectors WebGL 2 promises.
+const char* kHandedOn = R"(
+#ifdef HAND_ON
+#define FLAT flat out
+#else
+#define FLAT flat in
+#endif
+FLAT vec4 fColor, fEmission, fEyeTime, fSunDirOpaque, fSunColorRadius, fAmbient;
+#ifdef SPHERE
+FLAT vec4 fRim;
+#else
+FLAT vec4 fSky;
+#endif
+#ifdef HAND_ON
 void handOn() {
     fColor = uColor;
     fEmission = uEmission;
-    fOpaque = int(uOpaque);
-    fCameraPos = uCameraPos;
-    fTime = uTime;
-    fSunDir = uSunDir;
-    fSunColor = uSunColor;
-    fAmbient = uAmbient;
-    fSky = uSky;
+    fEyeTime = vec4(uCameraPos, uTime);
+    fSunDirOpaque = vec4(uSunDir, uOpaque ? 1.0 : 0.0);
+    fSunColorRadius = vec4(uSunColor, uRadius);
+    fAmbient = vec4(uAmbient, 0.0);
+#ifdef SPHERE
+    fRim = uRim;
+#else
+    fSky = vec4(uSky, 0.0);
+#endif
 }
+#else
+#define uColor fColor
+#define uEmission fEmission
+#define uRim fRim
+#define uOpaque (fSunDirOpaque.w != 0.0)
+#define uCameraPos fEyeTime.xyz
+#define uTime fEyeTime.w
+#define uSunDir fSunDirOpaque.xyz
+#define uSunColor fSunColorRadius.xyz
+#define uRadius fSunColorRadius.w
+#define uAmbient fAmbient.xyz
+#define uSky fSky.xyz
+#endif
 )";
 
 // Lighting shared by the mesh shaders: one directional light (the sun), up to eight point lights.
@@ -82,30 +108,11 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLocal;
 #endif
-uniform vec4 uRim;
 uniform sampler2D uTexture;
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
-#ifdef FLAT_UNIFORMS
-// A software renderer fetches a uniform anew for every pixel, a flat input once for many: the
-// water, drawn over the whole screen, reads these from its vertices.
-flat in vec4 fColor, fEmission;
-flat in int fOpaque;
-flat in vec3 fCameraPos;
-flat in float fTime;
-flat in vec3 fSunDir, fSunColor, fAmbient, fSky;
-#define uColor fColor
-#define uEmission fEmission
-#define uOpaque (fOpaque != 0)
-#define uCameraPos fCameraPos
-#define uTime fTime
-#define uSunDir fSunDir
-#define uSunColor fSunColor
-#define uAmbient fAmbient
-#define uSky fSky
-#endif
 out vec4 fragColor;
 
 // A software renderer samples inside an untaken branch too: untextured programs leave it out.
@@ -365,8 +372,6 @@ const char* kSphereVertex = R"(
 layout(location = 0) in vec3 aPosition;  // the quad's corner, x and y in -1..1
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform float uRadius;     // the sphere's, in its own units
 uniform float uPixelSize;  // a pixel's width one unit from the eye
 out vec3 vToPoint;         // from the eye to this point
 out vec3 vRay;             // the same in the sphere's own units
@@ -398,6 +403,7 @@ void main() {
     gl_Position = uViewProj * vec4(uCameraPos + vToPoint, 1.0);
     vRayDepth = (uViewProj * vec4(vToPoint, 0.0)).zw;
     vEyeDepth = (uViewProj * vec4(uCameraPos, 1.0)).zw;
+    handOn();
 }
 )";
 
@@ -409,7 +415,6 @@ flat in vec3 vEye;
 flat in mat3 vCofactors;
 in vec2 vRayDepth;
 flat in vec2 vEyeDepth;
-uniform float uRadius;
 void main() {
     float a = dot(vRay, vRay);
     float closest = -dot(vEye, vRay) / a;
@@ -670,10 +675,14 @@ const char* kindName(ShaderKind k) {
     return names[static_cast<int>(k)];
 }
 
-// The water's pixels read their uniforms flat from its vertices.
+// A program whose pixels read the uniforms flat from its vertices; `defines` go to both stages.
+Program startHandingOn(const char* defines, const char* vertex, std::vector<const char*> fragment, const char* what) {
+    fragment.insert(fragment.begin(), {defines, kViewUniforms, kHandedOn});
+    return startLink({defines, "#define HAND_ON\n", kViewUniforms, kHandedOn, vertex}, fragment, what);
+}
+
 Program startWaterProgram(const char* define, const char* what) {
-    const char* flat = "#define FLAT_UNIFORMS\n";
-    return startLink({flat, kViewUniforms, kHandOn, kMeshVertex}, {flat, define, kViewUniforms, kMeshCommon, kWater}, what);
+    return startHandingOn(define, kMeshVertex, {kMeshCommon, kWater}, what);
 }
 
 Program startMeshProgram(ShaderKind k, bool textured) {
@@ -690,9 +699,8 @@ bool isMesh(ShaderKind k) { return k < ShaderKind::Text; }
 Program startProgram(ShaderKind k, ShaderForm form) {
     if (form == ShaderForm::Sphere || form == ShaderForm::SunlitSphere) {
         const char* lights = form == ShaderForm::SunlitSphere ? "#define SUN_ONLY\n" : "";
-        return startLink({kSphereVertex},
-                         {"#define SPHERE\n", lights, kViewUniforms, kMeshCommon, litColor(k), sphereBody(k), kSphereMain},
-                         kindName(k));
+        return startHandingOn("#define SPHERE\n", kSphereVertex, {lights, kMeshCommon, litColor(k), sphereBody(k), kSphereMain},
+                              kindName(k));
     }
     if (isMesh(k)) return startMeshProgram(k, form == ShaderForm::Textured);
     switch (k) {
