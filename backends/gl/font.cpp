@@ -75,8 +75,7 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     g.advance = float(advance) * textScale_;
     auto bakedField = baked_.extract(cp);
-    GlyphField field = bakedField ? std::move(bakedField.mapped())
-                                  : glyphField(info, pixelScale_, index, kPadding, kEdge, kDistancePerPixel);
+    GlyphField field = bakedField ? std::move(bakedField.mapped()) : makeField(index);
     int w = field.width, h = field.height;
     int ax = 0, ay = 0;
     if (!field.values.empty() && place(w, h, ax, ay)) {
@@ -97,6 +96,16 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
         g.v0 = float(ay + h) / kAtlasSize;
     }
     return glyphs_[cp] = g;
+}
+
+GlyphField Font::makeField(int glyphIndex) const {
+    return glyphField(infoOf(info_), pixelScale_, glyphIndex, kPadding, kEdge, kDistancePerPixel);
+}
+
+std::optional<GlyphField> Font::fieldOf(uint32_t cp) const {
+    int index = stbtt_FindGlyphIndex(&infoOf(info_), int(cp));
+    if (index == 0) return std::nullopt;
+    return makeField(index);
 }
 
 float Font::kerning(uint32_t a, uint32_t b) const {

@@ -3,6 +3,7 @@
 // distance fields into one atlas, so text stays sharp at any size in the world.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     void bindAtlas();
     ~Font();
 
+    // The field the font makes for a codepoint's glyph, whether or not one was made ahead of
+    // time; none for a codepoint the font lacks.
+    std::optional<GlyphField> fieldOf(uint32_t codepoint) const;
     // Where the fields made ahead of time for the font at `fontPath` are kept.
     static std::string bakedFieldsPath(const std::string& fontPath) { return fontPath + ".fields"; }
 
@@ -52,6 +56,7 @@ private:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     const Glyph& glyph(uint32_t codepoint);
+    GlyphField makeField(int glyphIndex) const;
     bool place(int w, int h, int& x, int& y);
     float kerning(uint32_t a, uint32_t b) const;
     std::vector<std::vector<uint32_t>> lines(const std::string& text) const;

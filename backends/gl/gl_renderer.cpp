@@ -465,7 +465,7 @@ void GlRenderer::Impl::drawBatch(const Batch& b, const SceneView& v) {
     bool onQuads = drawnOnFacingQuads(b.kind) && (film || !b.transparent);
     if (onQuads && whole.sphere && texture == 0) return drawSpheres(b, whole, v, first);
     // A picture keeps the mesh's own corners.
-    const GpuMesh& gpu = texture == 0 ? meshes.get(*b.mesh, largestOnScreen(b, v)) : whole;
+    const GpuMesh& gpu = whole.sphere && texture == 0 ? meshes.coarserSphere(whole, largestOnScreen(b, v)) : whole;
     // By day no lamp is lit: the water shades faster without their loop.
     bool sunlit = b.kind == ShaderKind::Water && v.points.empty() && texture == 0;
     // Water drawn for its depth alone needs none of its shading.

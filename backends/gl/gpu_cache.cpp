@@ -88,14 +88,13 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
     return e.gpu;
 }
 
-const GpuMesh& MeshCache::get(const Mesh& mesh, float pixelsPerUnit) {
-    const GpuMesh& whole = get(mesh);
+const GpuMesh& MeshCache::coarserSphere(const GpuMesh& sphere, float pixelsPerUnit) {
     // Segments around: enough to keep the outline within a third of a pixel of the circle.
-    float across = 2 * whole.radius * pixelsPerUnit;
+    float across = 2 * sphere.radius * pixelsPerUnit;
     int segments = across < 8 ? 8 : across < 32 ? 16 : 0;
-    if (!whole.sphere || segments == 0 || segments * segments >= whole.indexCount / 3) return whole;
-    auto [at, made] = coarseSpheres_.try_emplace({whole.radius, segments});
-    if (made) at->second = upload(meshes::sphere(2 * whole.radius, segments, segments / 2));
+    if (segments == 0 || segments * segments >= sphere.indexCount / 3) return sphere;
+    auto [at, made] = coarseSpheres_.try_emplace({sphere.radius, segments});
+    if (made) at->second = upload(meshes::sphere(2 * sphere.radius, segments, segments / 2));
     return at->second;
 }
 

@@ -30,10 +30,10 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
     const GpuMesh& get(const Mesh& mesh);
-    // The mesh drawn with `pixelsPerUnit` pixels on screen for a unit of its own at most: a sphere
-    // small on screen as a coarser one of its radius, as its own detail would not show and a
-    // software renderer pays for every triangle.
-    const GpuMesh& get(const Mesh& mesh, float pixelsPerUnit);
+    // A sphere drawn with `pixelsPerUnit` pixels on screen for a unit of its own at most: small on
+    // screen, a coarser one of its radius, as its own detail would not show and a software
+    // renderer pays for every triangle; else the sphere itself.
+    const GpuMesh& coarserSphere(const GpuMesh& sphere, float pixelsPerUnit);
     // A quad with corners at -1 and 1 in x and y, reading model matrices as the meshes do.
     const GpuMesh& facingQuad();
     // Frees the meshes not drawn in the last `frames` frames (those of an engine that is gone).

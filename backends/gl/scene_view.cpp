@@ -43,14 +43,15 @@ public:
     // The three kinds are final: their exact types are compared, far cheaper than a cast that
     // fails, for every component of a wave's hundreds of bubbles.
     void object(GameObject& o) {
-        for (auto& c : o.components()) {
-            const std::type_info& type = typeid(*c);
+        for (auto& owned : o.components()) {
+            Component& c = *owned;
+            const std::type_info& type = typeid(c);
             bool drawn = type == typeid(Renderer);
-            if (drawn) footprint(o, static_cast<Renderer&>(*c));
-            if (!c->enabled()) continue;
-            if (drawn) renderer(o, static_cast<Renderer&>(*c));
-            else if (type == typeid(TextLabel)) label(o, static_cast<TextLabel&>(*c));
-            else if (type == typeid(Light)) light(o, static_cast<Light&>(*c));
+            if (drawn) footprint(o, static_cast<Renderer&>(c));
+            if (!c.enabled()) continue;
+            if (drawn) renderer(o, static_cast<Renderer&>(c));
+            else if (type == typeid(TextLabel)) label(o, static_cast<TextLabel&>(c));
+            else if (type == typeid(Light)) light(o, static_cast<Light&>(c));
         }
     }
 
